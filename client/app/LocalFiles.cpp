@@ -1,0 +1,89 @@
+#include "LocalFiles.h"
+
+#include "GlobalState.h"
+
+#include "common/Clock.h"
+#include "common/CodePage.h"
+#include "common/Ending.h"
+#include "common/Files.h"
+#include "common/Messages.h"
+#include "common/TextConversions.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cmath>
+
+QString LocalFile(const char *name)
+{
+    return gAppPath + QString::fromLatin1(name);
+}
+
+bool WriteTextFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = toCp1252(text);
+    return file.write(bytes) == bytes.size();
+}
+
+void SaveLoginIDs()
+{
+    if (gCompanyID != gCompanyIDAtStart)
+        WriteTextFile(LocalFile(kCompanyIdFile), QStringLiteral("1=") + gCompanyID + u"\r\n\r\n");
+    if (gUserID != gUserIDAtStart)
+        WriteTextFile(LocalFile(kUserIdFile), QStringLiteral("2=") + gUserID + u"\r\n\r\n");
+}
+
+void WriteLog(const QString &text)
+{
+    if (!gLogEnabled)
+        return;
+    QFile file(LocalFile(kLogFile));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    const QDateTime now = localClock().now();
+    const QString entry = QString(50, u'-') + u"\r\n" + now.toString(u"dd.MM.yyyy") + u'-'
+                          + now.toString(u"HH:mm:ss") + u':' + text + u"\r\n";
+    file.write(toCp1252(entry));
+}
+
+bool WriteLinesFile(const QStringList &lines, const QString &path)
+{
+    constexpr int kAttempts = 10;
+    QFile file(path);
+    for (int attempt = 1; !file.open(QIODevice::WriteOnly | QIODevice::Truncate); ++attempt) {
+        if (attempt == kAttempts) {
+            ShowMessage(QStringLiteral("Intern feil nr: 324761342: ") + file.errorString());
+            EndProgram();
+            return false;
+        }
+        WaitSeconds(1);
+    }
+    QByteArray bytes(1, '\x0f');
+    for (const QString &line : lines)
+        bytes += toCp1252(ToPrinterLetters(line)) + "\r\n";
+    file.write(bytes);
+    return true;
+}
+
+QString LookupPostPlace(const QString &code)
+{
+    // Only a plain number counts; letters, signs and blanks inside give no place.
+    static const QRegularExpression number(QStringLiteral("^[0-9]+(\\.[0-9]*)?$"));
+    const QString text = code.trimmed();
+    if (!number.match(text).hasMatch())
+        return {};
+    // Whole number by banker's rounding, as the registers always rounded postal codes.
+    const double n = std::nearbyint(text.toDouble());
+    if (n < 1 || n > 32767)
+        return {};
+    constexpr int kRecordSize = 24;
+    constexpr int kUnusedBytes = 4;
+    QFile file(LocalFile(kPostFile));
+    if (!file.open(QIODevice::ReadOnly) || !file.seek((qint64(n) - 1) * kRecordSize))
+        return {};
+    const QByteArray record = file.read(kRecordSize);
+    return fromCp1252(record.mid(kUnusedBytes)).trimmed();
+}

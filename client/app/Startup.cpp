@@ -1,0 +1,88 @@
+#include "Startup.h"
+
+#include "GlobalState.h"
+#include "Settings.h"
+
+#include "common/Files.h"
+#include "common/Messages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+std::function<bool(const QString &)> &registrar()
+{
+    static std::function<bool(const QString &)> r;
+    return r;
+}
+
+bool registerControl(const QString &file)
+{
+    return registrar() ? registrar()(file) : true;
+}
+
+} // namespace
+
+void setControlRegistrar(std::function<bool(const QString &)> r)
+{
+    registrar() = std::move(r);
+}
+
+void RegisterControls()
+{
+    for (const char *name : kControlFiles) {
+        const QString file = QString::fromLatin1(name);
+        if (!registerControl(file))
+            ShowMessage(QStringLiteral("Kunne ikke registrere: ") + file);
+    }
+}
+
+void RunStartupSteps(const QString &programFolder)
+{
+    RegisterControls();
+
+    // The order-overview filter starts empty: it is a plain value that begins cleared.
+
+    gFtpHost = QString::fromLatin1(kDefaultFtpHost);
+    gServerHost = QString::fromLatin1(kDefaultServerHost);
+    gLogEnabled = true;
+    gCheckStreets = true;
+    gCompanyID.clear();
+    gUserID.clear();
+    gUserNo = 0;
+    gAccessLevel = 0;
+
+    gAppPath = QDir::toNativeSeparators(programFolder);
+    if (!gAppPath.endsWith(QDir::separator()))
+        gAppPath += QDir::separator();
+
+    gDevMode = FileExists(LocalFile(kDevMarkerFile));
+
+    if (FileExists(LocalFile(kIniFile))) {
+        LoadSettingsFile(LocalFile(kIniFile));
+        const QString server = GetSetting(QStringLiteral("server"));
+        if (!server.isEmpty())
+            gServerHost = server;
+    }
+    if (FileExists(LocalFile(kCompanyIdFile))) {
+        LoadSettingsFile(LocalFile(kCompanyIdFile));
+        gCompanyID = GetSetting(QStringLiteral("1"));
+    }
+    // Decided from the remembered ID, not again after login.
+    gSpecialCompany = gCompanyID == u"3018" || gCompanyID == u"3014";
+    if (FileExists(LocalFile(kUserIdFile))) {
+        LoadSettingsFile(LocalFile(kUserIdFile));
+        gUserID = GetSetting(QStringLiteral("2"));
+    }
+    gCompanyIDAtStart = gCompanyID;
+    gUserIDAtStart = gUserID;
+}
+
+int Main()
+{
+    RunStartupSteps(QCoreApplication::applicationDirPath());
+    // The login window comes next; without an accepted login start-up ends here, and with it
+    // the program.
+    return 0;
+}
