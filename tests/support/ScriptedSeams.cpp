@@ -20,6 +20,8 @@ bool ScriptedMessages::question(const QString &text, bool noIsDefault)
 int ScriptedModal::run(QDialog &dialog)
 {
     opened << dialog.objectName();
+    if (realWindows.contains(dialog.objectName()))
+        return dialog.exec();
     const auto action = actions.value(dialog.objectName());
     if (!action) {
         unexpected << dialog.objectName();

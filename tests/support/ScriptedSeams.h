@@ -30,7 +30,8 @@ public:
 };
 
 // Answers modal windows by objectName: the action runs once the window is open in its own exec()
-// (fill fields, press OK). A window with no action is refused and counted.
+// (fill fields, press OK). A window registered with letRun() runs for real (the transport
+// window, say). A window with neither is refused and counted.
 class ScriptedModal final : public ModalRunner
 {
 public:
@@ -39,8 +40,10 @@ public:
     {
         actions.insert(objectName, std::move(action));
     }
+    void letRun(const QString &objectName) { realWindows << objectName; }
 
     QHash<QString, std::function<void(QDialog &)>> actions;
+    QStringList realWindows;
     QStringList opened;
     QStringList unexpected;
 };
