@@ -1,0 +1,126 @@
+#include "app/GlobalState.h"
+#include "app/Startup.h"
+
+#include "ScriptedSeams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Files = QMap<QString, QByteArray>;
+
+class tst_Startup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startupState_data();
+    void startupState();
+    void resetsEarlierLoginState();
+    void controlRegistration();
+};
+
+void tst_Startup::startupState_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("devMode");
+    QTest::addColumn<bool>("special");
+
+    QTest::newRow("empty folder") << Files{} << "localhost" << "" << "" << false << false;
+    QTest::newRow("server with port")
+        << Files{{"QNS_C.INI", "[BRX]\r\nserver=brx.example:8080\r\n"}} << "brx.example:8080" << ""
+        << "" << false << false;
+    QTest::newRow("empty server keeps default")
+        << Files{{"QNS_C.INI", "server=\r\n"}} << "localhost" << "" << "" << false << false;
+    QTest::newRow("remembered IDs")
+        << Files{{"QNS_C.001", "1=1000\r\n\r\n"}, {"QNS_C.002", "2=ADM\r\n\r\n"}} << "localhost"
+        << "1000" << "ADM" << false << false;
+    QTest::newRow("3018 is special")
+        << Files{{"QNS_C.001", "1=3018\r\n\r\n"}} << "localhost" << "3018" << "" << false << true;
+    QTest::newRow("3014 is special")
+        << Files{{"QNS_C.001", "1=3014\r\n\r\n"}} << "localhost" << "3014" << "" << false << true;
+    QTest::newRow("development copy")
+        << Files{{"BRX.VBP", ""}} << "localhost" << "" << "" << true << false;
+    QTest::newRow("folders are not files")
+        << Files{{"BRX.VBP/", ""}, {"QNS_C.INI/", ""}, {"QNS_C.001/", ""}} << "localhost" << ""
+        << "" << false << false;
+    QTest::newRow("ID file without the key")
+        << Files{{"QNS_C.001", "x=1\r\n"}} << "localhost" << "" << "" << false << false;
+}
+
+void tst_Startup::startupState()
+{
+    QFETCH(Files, files);
+    QFETCH(QString, server);
+    QFETCH(QString, company);
+    QFETCH(QString, user);
+    QFETCH(bool, devMode);
+    QFETCH(bool, special);
+
+    QTemporaryDir dir;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (it.key().endsWith(u'/')) {
+            QVERIFY(QDir(dir.path()).mkdir(it.key().chopped(1)));
+            continue;
+        }
+        QFile file(dir.filePath(it.key()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(it.value());
+    }
+    TestSeams seams;
+    RunStartupSteps(dir.path());
+
+    QCOMPARE(gAppPath, QDir::toNativeSeparators(dir.path()) + QDir::separator());
+    QCOMPARE(gServerHost, server);
+    QCOMPARE(gFtpHost, QStringLiteral("localhost"));
+    QCOMPARE(gCompanyID, company);
+    QCOMPARE(gUserID, user);
+    QCOMPARE(gCompanyIDAtStart, company);
+    QCOMPARE(gUserIDAtStart, user);
+    QCOMPARE(gDevMode, devMode);
+    QCOMPARE(gSpecialCompany, special);
+    QVERIFY(gLogEnabled);
+    QVERIFY(gCheckStreets);
+    QCOMPARE(seams.messages->shown, QStringList());
+}
+
+void tst_Startup::resetsEarlierLoginState()
+{
+    QTemporaryDir dir;
+    gCompanyID = QStringLiteral("9999");
+    gUserID = QStringLiteral("OLD");
+    gUserNo = 7;
+    gAccessLevel = 2;
+    gServerHost = QStringLiteral("elsewhere");
+    TestSeams seams;
+    RunStartupSteps(dir.path() + u'/'); // a folder already ending with the separator
+    QCOMPARE(gAppPath, QDir::toNativeSeparators(dir.path()) + QDir::separator());
+    QCOMPARE(gCompanyID, QString());
+    QCOMPARE(gUserID, QString());
+    QCOMPARE(gUserNo, 0.0);
+    QCOMPARE(gAccessLevel, 0.0);
+    QCOMPARE(gServerHost, QStringLiteral("localhost"));
+}
+
+void tst_Startup::controlRegistration()
+{
+    QTemporaryDir dir;
+    TestSeams seams;
+    QStringList tried;
+    setControlRegistrar([&tried](const QString &file) {
+        tried << file;
+        return file != u"tinumb6.ocx";
+    });
+    RunStartupSteps(dir.path());
+    setControlRegistrar({});
+    QCOMPARE(tried, (QStringList{"tishare6.dll", "tinumb6.ocx", "vsprint8.ocx"}));
+    QCOMPARE(seams.messages->shown, QStringList{"Kunne ikke registrere: tinumb6.ocx"});
+    // Start-up went on after the failure.
+    QCOMPARE(gServerHost, QStringLiteral("localhost"));
+}
+
+QTEST_GUILESS_MAIN(tst_Startup)
+#include "tst_Startup.moc"
