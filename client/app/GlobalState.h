@@ -26,6 +26,9 @@ inline double gUserNo = 0;
 inline QString gLoginRef;
 inline double gAccessLevel = 0;
 
+// The version the login window and the main menu show.
+inline constexpr auto kProgramVersion = "1.07A";
+
 // Built-in defaults, replaced by the installation's "QNS_C.INI".
 inline constexpr auto kDefaultServerHost = "localhost";
 inline constexpr auto kDefaultFtpHost = "localhost";
