@@ -1,0 +1,29 @@
+#include "AnswerBuffers.h"
+
+void AnswerBuffers::clear()
+{
+    rows.clear();
+    valueText.clear();
+    value1.clear();
+    value2.clear();
+    valueCopy.clear();
+    recordText.clear();
+    pairNames.clear();
+    pairValues.clear();
+}
+
+AnswerBuffers &answerBuffers()
+{
+    static AnswerBuffers buffers;
+    return buffers;
+}
+
+QString GetAnswerPair(const QString &name)
+{
+    const AnswerBuffers &b = answerBuffers();
+    for (qsizetype i = 0; i < b.pairNames.size(); ++i) {
+        if (b.pairNames[i].compare(name, Qt::CaseInsensitive) == 0)
+            return b.pairValues[i];
+    }
+    return {};
+}

@@ -1,0 +1,98 @@
+#include "ListCalls.h"
+
+#include "AnswerBuffers.h"
+#include "ServerRequest.h"
+
+#include "common/Numbers.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A row of exactly two fields, split into its key and text; false for any other shape.
+bool splitPair(const QString &row, int &key, QString &text)
+{
+    const qsizetype sep = row.indexOf(kFieldSeparator);
+    if (sep < 0 || row.indexOf(kFieldSeparator, sep + 1) >= 0)
+        return false;
+    // Rounded half to even, like every whole-number conversion of the old client; keys beyond
+    // 32 bits stop at the nearest end.
+    const double value = std::nearbyint(LeadingNumber(row.first(sep)));
+    constexpr double lowest = std::numeric_limits<int>::min();
+    constexpr double highest = std::numeric_limits<int>::max();
+    key = value <= lowest    ? std::numeric_limits<int>::min()
+          : value >= highest ? std::numeric_limits<int>::max()
+                             : int(value);
+    text = row.sliced(sep + 1);
+    return true;
+}
+
+} // namespace
+
+void AddRowsToList(QListWidget &list, const QStringList &rows)
+{
+    int key = 0;
+    QString text;
+    for (const QString &row : rows) {
+        if (!splitPair(row, key, text))
+            continue;
+        auto *item = new QListWidgetItem(text);
+        item->setData(Qt::UserRole, key);
+        list.addItem(item);
+    }
+}
+
+void AddRowsToCombo(QComboBox &box, const QStringList &rows)
+{
+    int key = 0;
+    QString text;
+    for (const QString &row : rows) {
+        if (splitPair(row, key, text))
+            box.addItem(text, key);
+    }
+}
+
+void FillListBox(const QString &command, QListWidget &list, const QString &parameters)
+{
+    if (ServerRequest(2, command, parameters, QString(), 0, QString()))
+        AddRowsToList(list, answerRows());
+}
+
+void FillComboBox(const QString &command, QComboBox &box, const QString &parameters)
+{
+    if (ServerRequest(3, command, parameters, QString(), 0, QString()))
+        AddRowsToCombo(box, answerRows());
+}
+
+void FillPaddedList(const QString &command,
+                    QStringList &list,
+                    const QString &parameters,
+                    int &count)
+{
+    count = 0;
+    if (!ServerRequest(2, command, parameters, QString(), 0, QString()))
+        return;
+    for (const QString &row : answerRows()) {
+        ++count;
+        const qsizetype sep = row.indexOf(kFieldSeparator);
+        if (sep < 0 || row.indexOf(kFieldSeparator, sep + 1) >= 0)
+            continue;
+        if (list.size() < count)
+            list.resize(count);
+        list[count - 1] = PadRight(row.first(sep), 10) + row.sliced(sep + 1);
+    }
+}
+
+int GetRows(const QString &command, QStringList &rows, const QString &parameters)
+{
+    if (!ServerRequest(4, command, parameters, QString(), 0, QString()) || answerRows().isEmpty()) {
+        rows = QStringList(QString());
+        return 0;
+    }
+    rows = answerRows();
+    return int(rows.size());
+}

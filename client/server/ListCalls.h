@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QListWidget;
+
+// Lists (request kind 2, for a combo box kind 3) and rows (kind 4): the command in <d>, the
+// parameters in <e>. The controls are not cleared first; callers clear them for a fresh list.
+
+// Adds every answer row of exactly two fields "key¹text": the text as a new item, the key's
+// numeric value rounded to a 32-bit whole number as its data (Qt::UserRole); a key that is not a
+// number gives 0. Rows of any other shape add nothing.
+void FillListBox(const QString &command, QListWidget &list, const QString &parameters);
+// The same for a combo box (the key is the item's data).
+void FillComboBox(const QString &command, QComboBox &box, const QString &parameters);
+
+// count becomes the number of answer rows, whatever their shape. For row n (from 1) of exactly
+// two fields, list[n - 1] becomes the first field cut or padded with blanks to 10 characters,
+// then the second field; for other rows that entry stays as it was. The list grows when it is
+// too short for the rows.
+void FillPaddedList(const QString &command,
+                    QStringList &list,
+                    const QString &parameters,
+                    int &count);
+
+// rows becomes the answer rows in order, or, when there are none, a single empty entry.
+// Returns the number of answer rows.
+int GetRows(const QString &command, QStringList &rows, const QString &parameters);
+
+// The filling halves of FillListBox and FillComboBox, for rows at hand.
+void AddRowsToList(QListWidget &list, const QStringList &rows);
+void AddRowsToCombo(QComboBox &box, const QStringList &rows);

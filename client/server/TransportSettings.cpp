@@ -1,0 +1,7 @@
+#include "TransportSettings.h"
+
+TransportTimings &transportTimings()
+{
+    static TransportTimings timings;
+    return timings;
+}

@@ -1,0 +1,194 @@
+#include "frmSock.h"
+
+#include "AnswerCutting.h"
+#include "RequestText.h"
+#include "TransportSettings.h"
+#include "TransportState.h"
+#include "frmNoConnect.h"
+
+#include "app/GlobalState.h"
+#include "app/LocalFiles.h"
+#include "common/CodePage.h"
+#include "common/Ending.h"
+#include "common/Messages.h"
+#include "common/Modal.h"
+#include "common/WindowUtils.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QNetworkProxy>
+#include <QScreen>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QVBoxLayout>
+
+frmSock::frmSock(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSock"));
+    setWindowTitle(QString::fromLatin1(kProgramTitle));
+
+    auto *layout = new QVBoxLayout(this);
+    m_lblWait = new QLabel(QStringLiteral("VENT !"), this);
+    m_lblWait->setObjectName(QStringLiteral("lblWait"));
+    m_lblWait->setAlignment(Qt::AlignCenter);
+    QFont big = m_lblWait->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() * 2);
+    m_lblWait->setFont(big);
+    layout->addWidget(m_lblWait);
+    setFixedSize(220, 90);
+
+    m_socket = new QTcpSocket(this);
+    m_socket->setObjectName(QStringLiteral("Socket1"));
+    m_socket->setProxy(QNetworkProxy::NoProxy);
+    connect(m_socket, &QTcpSocket::connected, this, &frmSock::connected);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &frmSock::connectFailed);
+    connect(m_socket, &QTcpSocket::readyRead, this, &frmSock::dataArrived);
+
+    m_connectTimer = new QTimer(this);
+    m_connectTimer->setSingleShot(true);
+    connect(m_connectTimer, &QTimer::timeout, this, &frmSock::connectFailed);
+    m_showTimer = new QTimer(this);
+    m_showTimer->setSingleShot(true);
+    connect(m_showTimer, &QTimer::timeout, this, &frmSock::showWait);
+    m_answerTimer = new QTimer(this);
+    m_answerTimer->setSingleShot(true);
+    connect(m_answerTimer, &QTimer::timeout, this, &frmSock::giveUp);
+
+    // Out of sight until the answer is late: beyond the right edge of the desktop, and
+    // transparent where a window manager will not let it go there.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
+    move(desktop.right() + 100, desktop.top());
+    setWindowOpacity(0.0);
+}
+
+void frmSock::reject() {}
+
+void frmSock::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_activated)
+        return;
+    m_activated = true;
+    // Start once the modal loop runs, so that everything that follows arrives through it.
+    QTimer::singleShot(0, this, &frmSock::send);
+}
+
+void frmSock::send()
+{
+    gAnswerComplete = false;
+    WriteLog(QStringLiteral("IntCom start ") + gServerHost);
+    m_http = HttpRequestBytes(gRequestInFlight, gServerHost);
+    m_buffer.clear();
+    m_address = ParseServerAddress(gServerHost);
+    gConnectAttempts = 0;
+    connectOnce();
+}
+
+void frmSock::connectOnce()
+{
+    m_phase = Phase::Connecting;
+    // The limit runs before the attempt starts: a connect can fail before connectToHost returns.
+    m_connectTimer->start(transportTimings().connectMs);
+    m_socket->connectToHost(
+        m_address.host, m_address.port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
+}
+
+void frmSock::connected()
+{
+    if (m_phase != Phase::Connecting)
+        return;
+    m_connectTimer->stop();
+    WriteLog(QStringLiteral("After connect "));
+    m_phase = Phase::Waiting;
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_socket->write(m_http);
+    m_showTimer->start(transportTimings().showWaitMs);
+    m_answerTimer->start(transportTimings().answerMs);
+}
+
+void frmSock::connectFailed()
+{
+    // Errors after the connect (the server closing early, say) leave the exchange waiting for
+    // its answer; the 15-second limit decides.
+    if (m_phase != Phase::Connecting)
+        return;
+    m_phase = Phase::Pausing;
+    m_connectTimer->stop();
+    ++gConnectAttempts;
+    // Pause outside the socket's signal, which may come from inside connectToHost().
+    QTimer::singleShot(0, this, &frmSock::pauseAndRetry);
+}
+
+void frmSock::pauseAndRetry()
+{
+    m_socket->abort();
+    frmNoConnect pause;
+    if (runModal(pause) != QDialog::Accepted) {
+        // The user gave up: the program is ending.
+        finish(QDialog::Rejected);
+        return;
+    }
+    connectOnce();
+}
+
+void frmSock::dataArrived()
+{
+    if (m_phase != Phase::Waiting)
+        return;
+    const QByteArray piece = m_socket->readAll();
+    if (piece.isEmpty())
+        return;
+    WriteLog(QStringLiteral("IN: ") + fromCp1252(piece));
+    switch (m_buffer.append(piece)) {
+    case ReceiveBuffer::Seen::Nothing:
+        return;
+    case ReceiveBuffer::Seen::EndMarker: {
+        const QByteArray answer = m_buffer.bytes();
+        // The window goes first: message boxes centre on the active window, and this one may
+        // be out of sight. The stopped clocks leave the user all the time the message needs.
+        finish(QDialog::Accepted);
+        CutAnswer(answer);
+        gAnswerComplete = true;
+        return;
+    }
+    case ReceiveBuffer::Seen::ErrorPage:
+        finish(QDialog::Rejected);
+        gAnswerComplete = true;
+        ShowError(QStringLiteral("Intern feil 1: Kontakt systemleverandøren !"));
+        return;
+    }
+}
+
+void frmSock::showWait()
+{
+    if (m_phase == Phase::Done)
+        return;
+    m_waitShown = true;
+    setWindowOpacity(1.0);
+    CenterForm(*this);
+}
+
+void frmSock::giveUp()
+{
+    if (m_phase == Phase::Done)
+        return;
+    finish(QDialog::Rejected);
+    ShowError(QStringLiteral("Programmet får ikke kontakt med serveren.\n"
+                             "Kontroler din internet forbindelse."));
+    EndProgram();
+}
+
+// Ends the exchange and hides the window; the modal loop returns once the caller's slot is done.
+void frmSock::finish(int result)
+{
+    m_phase = Phase::Done;
+    m_connectTimer->stop();
+    m_showTimer->stop();
+    m_answerTimer->stop();
+    m_socket->abort();
+    m_buffer.clear();
+    done(result);
+}

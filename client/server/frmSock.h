@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ReceiveBuffer.h"
+#include "ServerAddress.h"
+
+#include <QDialog>
+
+class QLabel;
+class QTcpSocket;
+class QTimer;
+
+// The transport window: opened modally for one exchange, it sends gRequestInFlight over one TCP
+// connection (Socket1), reads until the end marker, cuts the answer into the answer buffers and
+// closes. It stays out of sight unless the answer takes more than about 2 seconds, when it
+// shows "VENT !"; its modal loop keeps the other windows painted but closed to input meanwhile.
+// A failed connect pauses in frmNoConnect and tries again; no answer within 15 seconds of
+// sending ends the program.
+class frmSock : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmSock(QWidget *parent = nullptr);
+
+    // "VENT !" has been brought on screen during this exchange.
+    bool waitShown() const { return m_waitShown; }
+
+    // The exchange decides when the window closes; Escape and the close box do nothing.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    enum class Phase { Idle, Connecting, Pausing, Waiting, Done };
+
+    void send();
+    void connectOnce();
+    void connected();
+    void connectFailed();
+    void pauseAndRetry();
+    void dataArrived();
+    void showWait();
+    void giveUp();
+    void finish(int result);
+
+    QTcpSocket *m_socket;
+    QLabel *m_lblWait;
+    QTimer *m_connectTimer;
+    QTimer *m_showTimer;
+    QTimer *m_answerTimer;
+    ReceiveBuffer m_buffer;
+    ServerAddress m_address;
+    QByteArray m_http;
+    Phase m_phase = Phase::Idle;
+    bool m_activated = false;
+    bool m_waitShown = false;
+};
