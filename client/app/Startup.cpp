@@ -1,12 +1,18 @@
 #include "Startup.h"
 
 #include "GlobalState.h"
+#include "LocalFiles.h"
 #include "Settings.h"
+#include "WindowRegistry.h"
+#include "frmLogin.h"
+#include "frmMainMenu.h"
+#include "frmUserStatus.h"
 
 #include "common/Files.h"
 #include "common/Messages.h"
+#include "common/Modal.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 
 namespace {
@@ -79,10 +85,27 @@ void RunStartupSteps(const QString &programFolder)
     gUserIDAtStart = gUserID;
 }
 
+void RegisterAppWindows()
+{
+    registerWindow(QStringLiteral("frmUserStatus"), [] {
+        frmUserStatus window;
+        runModal(window);
+    });
+}
+
 int Main()
 {
     RunStartupSteps(QCoreApplication::applicationDirPath());
-    // The login window comes next; without an accepted login start-up ends here, and with it
-    // the program.
-    return 0;
+    RegisterAppWindows();
+    {
+        frmLogin login;
+        runModal(login);
+    }
+    // Without an accepted login start-up ends here, and with it the program.
+    if (!gLoggedIn)
+        return 0;
+    SaveLoginIDs();
+    frmMainMenu menu;
+    menu.show();
+    return QApplication::exec();
 }

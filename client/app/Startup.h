@@ -19,5 +19,8 @@ void setControlRegistrar(std::function<bool(const QString &file)> registrar);
 // remembered IDs.
 void RunStartupSteps(const QString &programFolder);
 
+// Registers the windows of this folder with the main menu.
+void RegisterAppWindows();
+
 // The program: start-up, login, main menu. Returns the exit code.
 int Main();

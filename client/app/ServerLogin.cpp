@@ -1,0 +1,28 @@
+#include "ServerLogin.h"
+
+#include "GlobalState.h"
+
+#include "common/Numbers.h"
+#include "server/AnswerBuffers.h"
+#include "server/ServerRequest.h"
+
+bool ServerLogin()
+{
+    ServerRequest(1, QString(), QString(), QString(), 0, QString());
+    const QStringList &rows = answerRows();
+    if (rows.size() != 1)
+        return false;
+    const QStringList fields = rows.first().split(QChar(0x00B9));
+    if (fields.size() < 5) {
+        gLoggedIn = false;
+        return false;
+    }
+    gLoggedIn = fields[0] == u"T";
+    gUserName = fields[1];
+    gUserNo = LeadingNumber(fields[2]);
+    gUserInfo = fields[3];
+    gLoginRef = fields[4];
+    if (fields.size() > 5)
+        gAccessLevel = LeadingNumber(fields[5]);
+    return true;
+}
