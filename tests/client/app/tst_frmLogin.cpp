@@ -1,0 +1,161 @@
+#include "app/GlobalState.h"
+#include "app/frmLogin.h"
+
+#include "ScriptedSeams.h"
+#include "TestServer.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The login window typed into and answered by the scripted server.
+class tst_frmLogin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void load();
+    void developmentCopyShowsServer();
+    void login_data();
+    void login();
+    void cancelEndsProgram();
+
+private:
+    std::unique_ptr<TestSeams> m_seams;
+    std::unique_ptr<TestServer> m_server;
+};
+
+void tst_frmLogin::init()
+{
+    gAppPath = QDir::tempPath() + u'/';
+    gLogEnabled = false;
+    gDevMode = false;
+    gCompanyID = u"1000"_s;
+    gUserID = u"ADM"_s;
+    gPassword.clear();
+    gLoginRef.clear();
+    gUserNo = 0;
+    gAccessLevel = 0;
+    gUserName.clear();
+    gLoggedIn = true; // the window must reset it
+    m_seams = std::make_unique<TestSeams>();
+    m_seams->modal->letRun(u"frmSock"_s);
+    m_server = std::make_unique<TestServer>();
+    gServerHost = m_server->address();
+}
+
+void tst_frmLogin::cleanup()
+{
+    m_server.reset();
+    m_seams.reset();
+}
+
+void tst_frmLogin::load()
+{
+    frmLogin window;
+    QCOMPARE(window.findChild<QLabel *>(u"lblAppName"_s)->text(), u"BRX"_s);
+    QCOMPARE(window.findChild<QLabel *>(u"lblVersion"_s)->text(), u"Versjon 1.07A"_s);
+    QCOMPARE(window.findChild<QLabel *>(u"lblServer"_s)->text(), QString());
+    QCOMPARE(window.findChild<QLineEdit *>(u"txtCompID"_s)->text(), u"1000"_s);
+    QCOMPARE(window.findChild<QLineEdit *>(u"txtUserID"_s)->text(), u"ADM"_s);
+    QCOMPARE(window.findChild<QLineEdit *>(u"txtPW"_s)->text(), QString());
+    QCOMPARE(window.findChild<QLineEdit *>(u"txtPW"_s)->echoMode(), QLineEdit::Password);
+    QVERIFY(!gLoggedIn);
+}
+
+void tst_frmLogin::developmentCopyShowsServer()
+{
+    gDevMode = true;
+    frmLogin window;
+    QCOMPARE(window.findChild<QLabel *>(u"lblServer"_s)->text(), u"Server: "_s + gServerHost);
+}
+
+void tst_frmLogin::login_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<QString>("userName");
+    QTest::addColumn<double>("level");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("accepted with level")
+        << QByteArray("<2>T\xB9Kari Admin\xB9" "7\xB9" "Adm\xB9R77\xB9" "2</2>") << true << true
+        << u"Kari Admin"_s << 2.0 << QStringList();
+    QTest::newRow("five fields keep the level")
+        << QByteArray("<2>T\xB9Kari\xB9" "7\xB9" "Adm\xB9R77</2>") << true << true << u"Kari"_s
+        << 0.0 << QStringList();
+    QTest::newRow("rejected: closes, not logged in")
+        << QByteArray("<4>Feil passord</4><2>F\xB9\xB9" "0\xB9\xB9</2>") << true << false
+        << QString() << 0.0 << QStringList{u"Feil passord"_s};
+    QTest::newRow("lower-case t is no acceptance")
+        << QByteArray("<2>t\xB9Kari\xB9" "7\xB9" "Adm\xB9R77\xB9" "2</2>") << true << false
+        << u"Kari"_s << 2.0 << QStringList();
+    QTest::newRow("four fields: stays open")
+        << QByteArray("<2>T\xB9Kari\xB9" "7\xB9" "Adm</2>") << false << false << QString() << 0.0
+        << QStringList();
+    QTest::newRow("only a message: stays open")
+        << QByteArray("<4>Serveren er opptatt</4>") << false << false << QString() << 0.0
+        << QStringList{u"Serveren er opptatt"_s};
+    QTest::newRow("two rows: stays open")
+        << QByteArray("<2>T\xB9" "A\xB9" "1\xB9" "B\xB9R</2><2>T\xB9" "A\xB9" "1\xB9" "B\xB9R</2>")
+        << false << false << QString() << 0.0 << QStringList();
+}
+
+void tst_frmLogin::login()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, closes);
+    QFETCH(bool, loggedIn);
+    QFETCH(QString, userName);
+    QFETCH(double, level);
+    QFETCH(QStringList, messages);
+    m_server->setReply(TestServer::answer(TestServer::page(body)));
+
+    frmLogin window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *company = window.findChild<QLineEdit *>(u"txtCompID"_s);
+    auto *user = window.findChild<QLineEdit *>(u"txtUserID"_s);
+    auto *password = window.findChild<QLineEdit *>(u"txtPW"_s);
+    company->clear();
+    user->clear();
+    QTest::keyClicks(company, u" 3026 "_s);
+    QTest::keyClicks(user, u" kari"_s);
+    QTest::keyClicks(password, u" Hemmelig "_s);
+    window.findChild<QPushButton *>(u"cmdOK"_s)->click();
+
+    QCOMPARE(m_server->received().value(0),
+             "GET /brx001.php?p=<a><c>1</c><k>3026</k><l>KARI</l><m>Hemmelig</m><o>C</o>"
+             "<p>1.07A</p><q></q><r>0</r></a> HTTP/1.1\r\nHost: "
+                 + gServerHost.toLatin1() + "\r\nConnection: Keep -Alive\r\n\r\n");
+    QCOMPARE(window.isVisible(), !closes);
+    QCOMPARE(gLoggedIn, loggedIn);
+    QCOMPARE(gUserName, userName);
+    QCOMPARE(gAccessLevel, level);
+    QCOMPARE(m_seams->messages->shown, messages);
+    if (loggedIn) {
+        QCOMPARE(gUserNo, 7.0);
+        QCOMPARE(gUserInfo, u"Adm"_s);
+        QCOMPARE(gLoginRef, u"R77"_s);
+    }
+    QVERIFY(m_seams->endings.isEmpty());
+}
+
+void tst_frmLogin::cancelEndsProgram()
+{
+    frmLogin window;
+    window.show();
+    window.findChild<QPushButton *>(u"cmdCancel"_s)->click();
+    QCOMPARE(m_seams->endings, QList<int>{0});
+    QCOMPARE(m_server->connectionCount(), 0);
+    QVERIFY(!gLoggedIn);
+}
+
+QTEST_MAIN(tst_frmLogin)
+#include "tst_frmLogin.moc"
