@@ -1,7 +1,72 @@
+// brx-server: the reference application server of BRX. Reads the options, prepares the company
+// databases, and serves the client's requests until it gets SIGINT or SIGTERM.
+#include "commands/ServerClock.h"
+#include "http/HttpServer.h"
+#include "http/ProtocolHandler.h"
+#include "startup/Options.h"
+#include "startup/Preparation.h"
+#include "startup/SignalQuit.h"
+
 #include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace brxserver;
+
+namespace {
+
+QString hostPort(const QHostAddress &address, quint16 port)
+{
+    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
+                             ? u'[' + address.toString() + u']'
+                             : address.toString();
+    return host + u':' + QString::number(port);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    return 0;
+    app.setApplicationName(QStringLiteral("brx-server"));
+    qSetMessagePattern(
+        QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} %{if-warning}warning: %{endif}"
+                       "%{if-critical}error: %{endif}%{message}"));
+
+    QString message;
+    bool helpAsked = false;
+    const std::optional<ServerOptions> options
+        = parseOptions(app.arguments(), &message, &helpAsked);
+    if (!options) {
+        std::fputs(qPrintable(message + u'\n'), helpAsked ? stdout : stderr);
+        return helpAsked ? 0 : 2;
+    }
+    if (options->quiet)
+        QLoggingCategory::setFilterRules(QStringLiteral("brx.request.info=false"));
+    ServerClock::setFixed(options->fixedTime);
+
+    const std::optional<QSet<QString>> companies = prepareCompanies(*options, &message);
+    if (!companies) {
+        qCritical().noquote() << message;
+        return 1;
+    }
+
+    HttpLimits limits;
+    limits.requestTimeoutMs = options->requestTimeoutMs;
+    const StoreConfig store = options->store;
+    HttpServer server(
+        [store, served = *companies] { return std::make_unique<ProtocolHandler>(store, served); },
+        limits,
+        options->workers);
+    if (!server.listen(options->address, options->port)) {
+        qCritical().noquote() << "cannot listen on" << hostPort(options->address, options->port)
+                              << ":" << server.errorString();
+        return 1;
+    }
+    // Tests and scripts read the port from this line when they asked for port 0.
+    QTextStream(stdout) << "listening on " << hostPort(server.address(), server.port()) << Qt::endl;
+    quitOnSignals(app);
+    return app.exec();
 }

@@ -1,0 +1,41 @@
+#include "commands/CommandTable.h"
+
+#include "commands/RecordCommands.h"
+#include "commands/SessionCommands.h"
+#include "commands/SettingsCommands.h"
+
+namespace brxserver {
+
+void CommandTable::add(std::span<const Command> family)
+{
+    m_commands.append(QList<Command>(family.begin(), family.end()));
+}
+
+const Command *CommandTable::find(QStringView name, int kind, Lookup *result) const
+{
+    *result = Lookup::UnknownName;
+    for (const Command &command : m_commands) {
+        if (command.name != name)
+            continue;
+        if (command.accepts(kind)) {
+            *result = Lookup::Found;
+            return &command;
+        }
+        *result = Lookup::WrongKind;
+    }
+    return nullptr;
+}
+
+const CommandTable &CommandTable::standard()
+{
+    static const CommandTable table = [] {
+        CommandTable t;
+        t.add(sessionCommands());
+        t.add(settingsCommands());
+        t.add(recordCommands());
+        return t;
+    }();
+    return table;
+}
+
+} // namespace brxserver

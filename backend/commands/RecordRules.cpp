@@ -1,0 +1,141 @@
+#include "commands/RecordRules.h"
+
+#include "commands/Command.h"
+#include "commands/ServerClock.h"
+#include "commands/Texts.h"
+#include "protocol/Numbers.h"
+#include "store/Catalog.h"
+#include "store/ChoiceLists.h"
+#include "store/Database.h"
+#include "store/Settings.h"
+
+#include <cmath>
+
+namespace brxserver {
+
+namespace {
+
+constexpr double DefaultFullRate = 25;
+constexpr double DefaultHalfRate = 15;
+
+bool isTable(const Table &table, const char *name)
+{
+    return table.name == QLatin1StringView(name);
+}
+
+double settingOr(Database &db, const QString &name, double fallback)
+{
+    const QString text = readSetting(db, name);
+    return text.isEmpty() ? fallback : leadingNumber(text);
+}
+
+double round2(double value)
+{
+    return std::round(value * 100) / 100;
+}
+
+// The amounts without VAT at either rate. The drive charge belongs to the half rate when the
+// setting HTDRIVCHG says so, else to the full rate.
+void computeNetAmounts(Database &db, qint64 key)
+{
+    double full = 0, half = 0, fullRate = 0, halfRate = 0;
+    {
+        Rows rows = db.select(
+            QStringLiteral("SELECT \"MERCAMT_F\", \"MERCAMT_H\", \"DRIVCHG\", \"DRIVCHG_HT\","
+                           " \"TAXPER_F\", \"TAXPER_H\" FROM \"ORDERS\" WHERE \"NUMKEY\" = ?"),
+            {key});
+        if (!rows.next())
+            return;
+        const double driveCharge = rows.value(2).toDouble();
+        const bool driveChargeHalf = rows.value(3).toString() == u"T";
+        full = rows.value(0).toDouble() + (driveChargeHalf ? 0 : driveCharge);
+        half = rows.value(1).toDouble() + (driveChargeHalf ? driveCharge : 0);
+        fullRate = rows.value(4).toDouble();
+        halfRate = rows.value(5).toDouble();
+    }
+    const auto net = [](double gross, double rate) {
+        return rate <= -100 ? gross : round2(gross * 100 / (100 + rate));
+    };
+    db.exec(QStringLiteral("UPDATE \"ORDERS\" SET \"NETAMT_F\" = ?, \"NETAMT_H\" = ?"
+                           " WHERE \"NUMKEY\" = ?"),
+            {net(full, fullRate), net(half, halfRate), key});
+}
+
+qint64 nextOrderNumber(Database &db)
+{
+    Rows rows = db.select(QStringLiteral("UPDATE counters SET value = value + 1"
+                                         " WHERE name = 'ORDERNO' RETURNING value"));
+    if (!rows.next())
+        throw DbError(QStringLiteral("the order number counter is missing"));
+    return rows.value(0).toLongLong();
+}
+
+// A new order starts with status 0 and today's date and time; the VAT percentages are those
+// in force when it was taken.
+void fillNewOrder(Database &db, qint64 key)
+{
+    const QDateTime now = ServerClock::now();
+    const bool driveChargeHalf = settingOr(db, QStringLiteral("HTDRIVCHG"), 0) == 1;
+    db.exec(QStringLiteral("UPDATE \"ORDERS\" SET \"NUMBER\" = ?, \"ORDDATE\" = ?, \"ORDTIME\" = ?,"
+                           " \"ORD_STATUS\" = 0, \"TAXPER_F\" = ?, \"TAXPER_H\" = ?,"
+                           " \"DRIVCHG_HT\" = ? WHERE \"NUMKEY\" = ?"),
+            {nextOrderNumber(db),
+             ServerClock::dateText(now),
+             ServerClock::timeText(now),
+             settingOr(db, QStringLiteral("TAXPER_F"), DefaultFullRate),
+             settingOr(db, QStringLiteral("TAXPER_H"), DefaultHalfRate),
+             driveChargeHalf ? QStringLiteral("T") : QStringLiteral("F"),
+             key});
+}
+
+bool assigns(const Table &table, const QList<Assignment> &assigned, const char *field)
+{
+    const qsizetype index = table.fieldIndex(QLatin1StringView(field));
+    for (const Assignment &a : assigned) {
+        if (a.field == index)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString checkAssignments(const Table &table, const QList<Assignment> &assigned)
+{
+    if (!isTable(table, "USERS"))
+        return {};
+    const qsizetype level = table.fieldIndex(QLatin1StringView("ACCESSLEVEL"));
+    for (const Assignment &a : assigned) {
+        const double value = a.value.toDouble();
+        if (a.field == level && value != 0 && value != 1 && value != 2)
+            return Texts::badAccessLevel(formatNumber(value));
+    }
+    return {};
+}
+
+void afterSave(Database &db,
+               const Table &table,
+               qint64 key,
+               bool created,
+               const QList<Assignment> &assigned,
+               const Session &session)
+{
+    if (isTable(table, "ORDERS")) {
+        if (created)
+            fillNewOrder(db, key);
+        computeNetAmounts(db, key);
+    } else if (isTable(table, "MERC")) {
+        refreshChoiceFlags(db, key);
+    } else if (isTable(table, "USERS") && !created && assigns(table, assigned, "PASSWORD")) {
+        db.exec(QStringLiteral("UPDATE sessions SET ended = 1 WHERE userkey = ? AND loginref <> ?"),
+                {key, session.loginRef});
+    }
+}
+
+void afterDelete(Database &db, const Table &table, qint64)
+{
+    if (isTable(table, "CHOICE"))
+        refreshAllChoiceFlags(db);
+}
+
+} // namespace brxserver

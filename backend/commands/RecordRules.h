@@ -1,0 +1,33 @@
+#pragma once
+
+#include "store/RecordStore.h"
+
+#include <QList>
+#include <QString>
+
+namespace brxserver {
+
+class Database;
+struct Session;
+struct Table;
+
+// What the server does beside storing the fields a client saves: the fields it fills itself
+// and the rules a table's values must keep. Runs inside the save's transaction.
+
+// A message when an assigned value breaks a rule of its table; empty when all is well.
+QString checkAssignments(const Table &table, const QList<Assignment> &assigned);
+
+// Orders get their number, date, time, status, VAT percentages and net amounts; merchandise
+// its two choice flags; a user whose password changed loses the other logins that used the
+// old one.
+void afterSave(Database &db,
+               const Table &table,
+               qint64 key,
+               bool created,
+               const QList<Assignment> &assigned,
+               const Session &session);
+
+// Deleted choices leave the choice lists, which may clear choice flags of merchandise.
+void afterDelete(Database &db, const Table &table, qint64 key);
+
+} // namespace brxserver

@@ -1,0 +1,143 @@
+#include "http/HttpConnection.h"
+
+#include "http/HttpResponse.h"
+#include "http/RequestHead.h"
+
+#include <QTcpSocket>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace brxserver {
+
+namespace {
+
+QString headMessage(RequestHead::Status status)
+{
+    switch (status) {
+    case RequestHead::MethodNotAllowed:
+        return QStringLiteral("Bare GET er tillatt.");
+    case RequestHead::NotFound:
+        return QStringLiteral("Ukjent adresse.");
+    case RequestHead::MissingP:
+        return QStringLiteral("Forespørselen mangler parameteren p.");
+    default:
+        return QStringLiteral("Ugyldig forespørsel.");
+    }
+}
+
+int headStatus(RequestHead::Status status)
+{
+    switch (status) {
+    case RequestHead::MethodNotAllowed:
+        return 405;
+    case RequestHead::NotFound:
+        return 404;
+    default:
+        return 400;
+    }
+}
+
+} // namespace
+
+HttpConnection::HttpConnection(qintptr descriptor,
+                               RequestHandler &handler,
+                               const HttpLimits &limits,
+                               QObject *parent)
+    : QObject(parent)
+    , m_socket(new QTcpSocket(this))
+    , m_handler(handler)
+    , m_limits(limits)
+{
+    connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readRequest);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::onBytesWritten);
+    connect(m_socket, &QTcpSocket::disconnected, this, &HttpConnection::close);
+    connect(&m_timer, &QTimer::timeout, this, &HttpConnection::onTimeout);
+    m_timer.setSingleShot(true);
+    if (!m_socket->setSocketDescriptor(descriptor)) {
+        ::close(int(descriptor));
+        close();
+        return;
+    }
+    // Bounds what one connection may make the server hold in memory.
+    m_socket->setReadBufferSize(m_limits.maxRequestBytes + 1);
+    m_timer.start(m_limits.requestTimeoutMs);
+    readRequest();
+}
+
+void HttpConnection::readRequest()
+{
+    if (m_state != State::Reading) {
+        discardInput();
+        return;
+    }
+    m_buffer += m_socket->read(m_limits.maxRequestBytes + 1 - m_buffer.size());
+    const qsizetype headEnd = findHeadEnd(m_buffer, qMax<qsizetype>(0, m_scanned - 2));
+    m_scanned = m_buffer.size();
+    if (headEnd > 0 && headEnd <= m_limits.maxRequestBytes)
+        answerHead(headEnd);
+    else if (m_buffer.size() > m_limits.maxRequestBytes)
+        fail(m_buffer.contains('\n') ? 431 : 414, QStringLiteral("Forespørselen er for stor."));
+}
+
+void HttpConnection::answerHead(qsizetype headEnd)
+{
+    const RequestHead head = parseRequestHead(QByteArrayView(m_buffer).first(headEnd));
+    if (head.status != RequestHead::Ok) {
+        fail(headStatus(head.status), headMessage(head.status));
+        return;
+    }
+    const bool moreSent = m_buffer.size() > headEnd || m_socket->bytesAvailable() > 0;
+    respond(httpResponse(200, m_handler.handle(head.p)), moreSent);
+}
+
+void HttpConnection::fail(int status, const QString &message)
+{
+    respond(httpResponse(status, messageBytes(message)), true);
+}
+
+void HttpConnection::respond(const QByteArray &response, bool drain)
+{
+    m_state = State::Writing;
+    m_drain = drain;
+    m_buffer.clear();
+    // The answer must also leave within the request time; a client that reads nothing is cut.
+    m_timer.start(m_limits.requestTimeoutMs);
+    m_socket->write(response);
+    if (!m_drain)
+        m_socket->disconnectFromHost();
+}
+
+void HttpConnection::onBytesWritten()
+{
+    if (m_state != State::Writing || !m_drain || m_socket->bytesToWrite() > 0)
+        return;
+    m_state = State::Draining;
+    ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
+    m_timer.start(m_limits.lingerMs);
+    discardInput();
+}
+
+void HttpConnection::onTimeout()
+{
+    if (m_state == State::Reading) {
+        fail(408, QStringLiteral("Forespørselen kom ikke fram i tide."));
+        return;
+    }
+    m_socket->abort();
+    close();
+}
+
+void HttpConnection::discardInput()
+{
+    while (m_socket->bytesAvailable() > 0)
+        m_socket->skip(m_socket->bytesAvailable());
+}
+
+void HttpConnection::close()
+{
+    m_timer.stop();
+    deleteLater();
+}
+
+} // namespace brxserver

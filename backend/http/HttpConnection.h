@@ -1,0 +1,53 @@
+#pragma once
+
+#include "http/RequestHandler.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+
+class QTcpSocket;
+
+namespace brxserver {
+
+// One client connection: reads one request, answers it and closes. The head must arrive within
+// the request time and within the size limit; anything else is answered with an HTTP error
+// whose body is a message in the answer format, so the client shows it instead of waiting.
+//
+// When the answer goes out before the client has sent everything (too large, too slow), closing
+// at once would make the system reset the connection and the client could lose the answer. So
+// the connection then stops writing, reads and drops what still comes, and closes when the
+// client does or the linger time has passed.
+class HttpConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    HttpConnection(qintptr descriptor,
+                   RequestHandler &handler,
+                   const HttpLimits &limits,
+                   QObject *parent);
+
+private:
+    enum class State { Reading, Writing, Draining };
+
+    void readRequest();
+    void answerHead(qsizetype headEnd);
+    void fail(int status, const QString &message);
+    void respond(const QByteArray &response, bool drain);
+    void onBytesWritten();
+    void onTimeout();
+    void discardInput();
+    void close();
+
+    QTcpSocket *m_socket;
+    RequestHandler &m_handler;
+    HttpLimits m_limits;
+    QTimer m_timer;
+    QByteArray m_buffer;
+    qsizetype m_scanned = 0;
+    State m_state = State::Reading;
+    bool m_drain = false;
+};
+
+} // namespace brxserver

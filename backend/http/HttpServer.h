@@ -1,0 +1,49 @@
+#pragma once
+
+#include "http/RequestHandler.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QThread;
+
+namespace brxserver {
+
+class Worker;
+
+// Accepts connections on one address and hands each to one of a fixed set of worker threads,
+// in turn. A worker serves many connections through its own event loop and answers each
+// request with its own handler, so database connections never cross threads and a slow client
+// costs a worker nothing while it waits.
+class HttpServer : public QObject
+{
+public:
+    HttpServer(HandlerFactory factory,
+               HttpLimits limits,
+               int workerCount,
+               QObject *parent = nullptr);
+    ~HttpServer() override;
+
+    bool listen(const QHostAddress &address, quint16 port);
+    QString errorString() const;
+    QHostAddress address() const;
+    quint16 port() const;
+
+    // Stops accepting, closes every connection and ends the workers.
+    void stop();
+
+private:
+    class Listener;
+    void dispatch(qintptr descriptor);
+
+    std::unique_ptr<Listener> m_listener;
+    QList<QThread *> m_threads;
+    QList<Worker *> m_workers;
+    qsizetype m_next = 0;
+};
+
+} // namespace brxserver

@@ -1,0 +1,152 @@
+#include "startup/Options.h"
+
+#include "store/Companies.h"
+
+#include <QCommandLineParser>
+#include <QThread>
+
+namespace brxserver {
+
+namespace {
+
+QList<QCommandLineOption> optionList()
+{
+    return {
+        {QStringLiteral("listen"),
+         QStringLiteral("Address and port to listen on (default 127.0.0.1:8080; port 0 picks a "
+                        "free port, printed on standard output)."),
+         QStringLiteral("host:port")},
+        {QStringLiteral("data"),
+         QStringLiteral("Folder of the SQLite databases, one file <company ID>.db each "
+                        "(default ./brx-data)."),
+         QStringLiteral("dir")},
+        {QStringLiteral("db"),
+         QStringLiteral("Use PostgreSQL instead of SQLite: a postgresql:// URL or libpq "
+                        "key=value pairs. Each company gets the schema brx_<company ID>."),
+         QStringLiteral("connection")},
+        {QStringLiteral("company"),
+         QStringLiteral("Serve this company ID, creating its database when missing "
+                        "(repeatable). Companies with a database are served anyway."),
+         QStringLiteral("id")},
+        {QStringLiteral("admin"),
+         QStringLiteral("Create, or set the password of, an administrator in every company "
+                        "named with --company."),
+         QStringLiteral("user:password")},
+        {QStringLiteral("demo"),
+         QStringLiteral("Serve the demo company 1000 and fill it with demo data when empty.")},
+        {QStringLiteral("workers"),
+         QStringLiteral("Number of worker threads (default: 4, or the number of cores if more)."),
+         QStringLiteral("n")},
+        {QStringLiteral("request-timeout"),
+         QStringLiteral("Milliseconds a client has to send its request (default 10000)."),
+         QStringLiteral("ms")},
+        {QStringLiteral("fixed-time"),
+         QStringLiteral("Run with the clock standing at this time, yyyyMMddhhmmss (for tests)."),
+         QStringLiteral("time")},
+        {QStringLiteral("quiet"), QStringLiteral("Do not log every request.")},
+    };
+}
+
+bool positiveNumber(const QString &text, int *value)
+{
+    bool ok = false;
+    *value = text.toInt(&ok);
+    return ok && *value > 0;
+}
+
+std::optional<ServerOptions> fail(QString *error, const QString &text)
+{
+    *error = text;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool parseListen(const QString &text, QHostAddress *address, quint16 *port)
+{
+    const qsizetype colon = text.lastIndexOf(u':');
+    if (colon < 0)
+        return false;
+    QString host = text.left(colon);
+    bool ok = false;
+    const uint number = text.mid(colon + 1).toUInt(&ok);
+    if (!ok || number > 65535)
+        return false;
+    if (host.startsWith(u'[') && host.endsWith(u']'))
+        host = host.mid(1, host.size() - 2);
+    if (host == u"localhost")
+        *address = QHostAddress(QHostAddress::LocalHost);
+    else if (host == u"*" || host.isEmpty())
+        *address = QHostAddress(QHostAddress::Any);
+    else if (!address->setAddress(host))
+        return false;
+    *port = quint16(number);
+    return true;
+}
+
+std::optional<ServerOptions>
+parseOptions(const QStringList &arguments, QString *error, bool *helpAsked)
+{
+    *helpAsked = false;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("brx-server: the reference application server of BRX."));
+    parser.addHelpOption();
+    parser.addOptions(optionList());
+    if (!parser.parse(arguments))
+        return fail(error, parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        *helpAsked = true;
+        return fail(error, parser.helpText());
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return fail(error, u"unexpected argument: " + parser.positionalArguments().front());
+
+    ServerOptions o;
+    o.workers = qMax(4, QThread::idealThreadCount());
+    if (parser.isSet(QStringLiteral("listen"))
+        && !parseListen(parser.value(QStringLiteral("listen")), &o.address, &o.port))
+        return fail(error, QStringLiteral("--listen wants host:port"));
+    o.store.dataDir = parser.isSet(QStringLiteral("data")) ? parser.value(QStringLiteral("data"))
+                                                           : QStringLiteral("brx-data");
+    if (parser.isSet(QStringLiteral("db"))) {
+        QString why;
+        const auto pg = parsePgConnection(parser.value(QStringLiteral("db")), &why);
+        if (!pg)
+            return fail(error, u"--db: " + why);
+        o.store.dialect = Dialect::PostgreSQL;
+        o.store.pg = *pg;
+    }
+    o.companies = parser.values(QStringLiteral("company"));
+    for (const QString &id : std::as_const(o.companies)) {
+        if (!isCompanyId(id))
+            return fail(error, u"--company: a company ID is 1 to 12 digits, not " + id);
+    }
+    if (parser.isSet(QStringLiteral("admin"))) {
+        const QString admin = parser.value(QStringLiteral("admin"));
+        const qsizetype colon = admin.indexOf(u':');
+        o.adminUser = admin.left(colon).trimmed().toUpper();
+        o.adminPassword = admin.mid(colon + 1);
+        if (colon <= 0 || o.adminPassword.isEmpty())
+            return fail(error, QStringLiteral("--admin wants user:password"));
+        if (o.companies.isEmpty())
+            return fail(error, QStringLiteral("--admin needs --company"));
+    }
+    o.demo = parser.isSet(QStringLiteral("demo"));
+    if (parser.isSet(QStringLiteral("workers"))
+        && !positiveNumber(parser.value(QStringLiteral("workers")), &o.workers))
+        return fail(error, QStringLiteral("--workers wants a positive number"));
+    if (parser.isSet(QStringLiteral("request-timeout"))
+        && !positiveNumber(parser.value(QStringLiteral("request-timeout")), &o.requestTimeoutMs))
+        return fail(error, QStringLiteral("--request-timeout wants milliseconds"));
+    if (parser.isSet(QStringLiteral("fixed-time"))) {
+        o.fixedTime = QDateTime::fromString(parser.value(QStringLiteral("fixed-time")),
+                                            QStringLiteral("yyyyMMddhhmmss"));
+        if (!o.fixedTime.isValid())
+            return fail(error, QStringLiteral("--fixed-time wants yyyyMMddhhmmss"));
+    }
+    o.quiet = parser.isSet(QStringLiteral("quiet"));
+    return o;
+}
+
+} // namespace brxserver

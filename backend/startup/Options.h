@@ -1,0 +1,37 @@
+#pragma once
+
+#include "store/StoreConfig.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace brxserver {
+
+struct ServerOptions
+{
+    QHostAddress address = QHostAddress(QHostAddress::LocalHost);
+    quint16 port = 8080;
+    StoreConfig store;
+    QStringList companies; // served, and created when missing
+    QString adminUser;     // with adminPassword: an administrator in each named company
+    QString adminPassword;
+    bool demo = false;
+    int workers = 4;
+    int requestTimeoutMs = 10000;
+    QDateTime fixedTime; // invalid: the real clock
+    bool quiet = false;  // no line per request
+};
+
+// Reads the command line; on a mistake, or when help was asked for, returns nothing and sets
+// message to what to tell the user.
+std::optional<ServerOptions>
+parseOptions(const QStringList &arguments, QString *message, bool *helpAsked);
+
+// "host:port", "[v6 address]:port"; "localhost" and "*" are understood.
+bool parseListen(const QString &text, QHostAddress *address, quint16 *port);
+
+} // namespace brxserver
