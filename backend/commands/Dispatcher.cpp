@@ -77,8 +77,10 @@ QString Dispatcher::answer(const QString &requestText)
     } catch (const DbError &e) {
         qWarning().noquote() << "database error for company" << r.companyId << ":" << e.what();
         answer = Answer();
-        answer.setMessage(Texts::databaseError());
-        m_pool.drop(r.companyId);
+        answer.setMessage(e.ruleBroken() ? Texts::ruleBroken() : Texts::databaseError());
+        // Any other failure may have left the connection unusable; the next request reopens it.
+        if (!e.ruleBroken())
+            m_pool.drop(r.companyId);
     }
     logRequest(&r, answer, timer);
     return answer.body();
@@ -98,7 +100,12 @@ void Dispatcher::run(const Request &r, Database &db, Answer &answer)
         return;
     }
     // Record fetch and save carry a table instead of a command word.
-    const QString name = kind == 6 || kind == 7 ? QString() : r.command;
+    const bool record = kind == 6 || kind == 7;
+    if (!record && r.command.isEmpty()) {
+        answer.setMessage(Texts::missingCommand());
+        return;
+    }
+    const QString name = record ? QString() : r.command;
     CommandTable::Lookup lookup;
     const Command *command = m_commands.find(name, kind, &lookup);
     if (!command) {

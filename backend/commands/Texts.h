@@ -23,9 +23,18 @@ inline QString unreadable()
 {
     return QStringLiteral("Forespørselen kunne ikke leses.");
 }
+inline QString missingCommand()
+{
+    return QStringLiteral("Forespørselen mangler kommando.");
+}
 inline QString databaseError()
 {
     return QStringLiteral("Databasefeil. Prøv igjen, eller kontakt systemansvarlig.");
+}
+inline QString ruleBroken()
+{
+    return QStringLiteral("Lagringen ble avvist: en verdi finnes fra før, eller posten viser til "
+                          "noe som ikke finnes.");
 }
 inline QString noSuchRecord()
 {

@@ -16,9 +16,17 @@ QString newConnectionName(const QString &companyId)
     return u"brx-" + QString::number(++counter) + u'-' + companyId;
 }
 
+// SQLite reports a broken constraint as 19 (SQLITE_CONSTRAINT), PostgreSQL with the SQLSTATE
+// class 23 (integrity constraint violation).
+bool isRuleBroken(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == u"19" || (code.size() == 5 && code.startsWith(u"23"));
+}
+
 [[noreturn]] void fail(const QSqlError &error, const QString &sql)
 {
-    throw DbError(error.text() + u" in: " + sql.left(200));
+    throw DbError(error.text() + u" in: " + sql.left(200), isRuleBroken(error));
 }
 
 bool openSqlite(QSqlDatabase &db, const StoreConfig &config, const QString &companyId)

@@ -20,9 +20,15 @@ namespace brxserver {
 class DbError : public std::runtime_error
 {
 public:
-    explicit DbError(const QString &text)
+    explicit DbError(const QString &text, bool ruleBroken = false)
         : std::runtime_error(text.toStdString())
+        , m_ruleBroken(ruleBroken)
     {}
+    // A unique value or a reference the database enforces was broken; the connection is fine.
+    bool ruleBroken() const { return m_ruleBroken; }
+
+private:
+    bool m_ruleBroken;
 };
 
 // The result rows of one statement; the statement is reset when this goes away, so that a

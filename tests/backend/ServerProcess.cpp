@@ -1,0 +1,123 @@
+#include "ServerProcess.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTest>
+
+QStringList ServerProcess::demoArguments()
+{
+    return {
+        QStringLiteral("--demo"), QStringLiteral("--fixed-time"), QStringLiteral("20240517123456")};
+}
+
+ServerProcess::ServerProcess(QStringList arguments)
+    : m_arguments(std::move(arguments))
+{}
+
+ServerProcess::~ServerProcess()
+{
+    stop();
+}
+
+bool ServerProcess::start()
+{
+    m_process.setProgram(QStringLiteral(BRX_SERVER_PATH));
+    m_process.setArguments(QStringList{QStringLiteral("--listen"),
+                                       QStringLiteral("127.0.0.1:0"),
+                                       QStringLiteral("--data"),
+                                       dataDir()}
+                           + m_arguments);
+    m_process.setStandardErrorFile(m_dir.filePath(QStringLiteral("server.log")), QIODevice::Append);
+    m_process.start();
+    QByteArray out;
+    static const QRegularExpression listening(
+        QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
+    while (m_process.waitForReadyRead(20000)) {
+        out += m_process.readAllStandardOutput();
+        const QRegularExpressionMatch match = listening.match(QString::fromLatin1(out));
+        if (match.hasMatch()) {
+            m_port = quint16(match.captured(1).toUInt());
+            return true;
+        }
+    }
+    m_process.waitForFinished(5000);
+    m_error = u"the server did not start: " + QString::fromLocal8Bit(out + log());
+    return false;
+}
+
+void ServerProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(10000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+QByteArray ServerProcess::log() const
+{
+    QFile file(m_dir.filePath(QStringLiteral("server.log")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray ServerProcess::exchange(const QByteArray &bytes, int timeoutMs) const
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), m_port);
+    if (!socket.waitForConnected(timeoutMs))
+        return {};
+    socket.write(bytes);
+    QByteArray received;
+    while (socket.waitForReadyRead(timeoutMs))
+        received += socket.readAll();
+    return received + socket.readAll();
+}
+
+QByteArray ServerProcess::get(const QByteArray &p)
+{
+    return "GET /brx001.php?p=" + p
+           + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: Keep -Alive\r\n\r\n";
+}
+
+QByteArray ServerProcess::ask(const QByteArray &p) const
+{
+    const QByteArray response = exchange(get(p));
+    const qsizetype headEnd = response.indexOf("\r\n\r\n");
+    if (!response.startsWith("HTTP/1.1 200 OK\r\n") || headEnd < 0) {
+        QTest::qFail(
+            QByteArray("no 200 answer: " + response.left(200)).constData(), __FILE__, __LINE__);
+        return {};
+    }
+    return response.mid(headEnd + 4);
+}
+
+QByteArray Login::tail() const
+{
+    return "<k>" + company + "</k><l>" + user + "</l><m>" + password + "</m><o>C</o><p>1.07A</p><q>"
+           + ref + "</q><r>" + userNo + "</r></a>";
+}
+
+bool logIn(const ServerProcess &server, Login &login)
+{
+    login.ref.clear();
+    login.userNo = "0";
+    const QByteArray body = server.ask("<a><c>1</c>" + login.tail());
+    const qsizetype start = body.indexOf("<2>");
+    const qsizetype end = body.indexOf("</2>");
+    if (start < 0 || end < 0)
+        return false;
+    const QList<QByteArray> fields = body.mid(start + 3, end - start - 3).split('\xB9');
+    if (fields.size() < 5 || fields[0] != "T")
+        return false;
+    login.userNo = fields[2];
+    login.ref = fields[4];
+    return true;
+}
+
+QByteArray messageAnswer(const QByteArray &message)
+{
+    return "<1><4>" + message + "</4></1>!+!+!+";
+}
