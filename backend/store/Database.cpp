@@ -16,17 +16,22 @@ QString newConnectionName(const QString &companyId)
     return u"brx-" + QString::number(++counter) + u'-' + companyId;
 }
 
-// SQLite reports a broken constraint as 19 (SQLITE_CONSTRAINT), PostgreSQL with the SQLSTATE
-// class 23 (integrity constraint violation).
+// PostgreSQL reports a broken constraint with the five-character SQLSTATE class 23; SQLite with
+// SQLITE_CONSTRAINT (19) in the low byte of its (extended) result code, at most four digits.
 bool isRuleBroken(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();
-    return code == u"19" || (code.size() == 5 && code.startsWith(u"23"));
+    if (code.size() == 5)
+        return code.startsWith(u"23");
+    bool ok = false;
+    const int sqliteCode = code.toInt(&ok);
+    return ok && (sqliteCode & 0xFF) == 19;
 }
 
 [[noreturn]] void fail(const QSqlError &error, const QString &sql)
 {
-    throw DbError(error.text() + u" in: " + sql.left(200), isRuleBroken(error));
+    throw DbError(error.text() + u" (code " + error.nativeErrorCode() + u") in: " + sql.left(200),
+                  isRuleBroken(error));
 }
 
 bool openSqlite(QSqlDatabase &db, const StoreConfig &config, const QString &companyId)
