@@ -1,0 +1,92 @@
+#include "records/C_DRIV.h"
+
+#include "ScriptedSeams.h"
+#include "ServerProcess.h"
+#include "app/GlobalState.h"
+#include "app/ServerLogin.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Record classes against the real brx-server: a save changes only the fields it assigned.
+class tst_RecordsE2E : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void unsentFieldsKeepOtherClientsValues();
+    void missingRowReadsKeyZero();
+
+private:
+    ServerProcess m_server;
+    std::unique_ptr<TestSeams> m_seams;
+};
+
+void tst_RecordsE2E::initTestCase()
+{
+    QVERIFY2(m_server.start(), qPrintable(m_server.error()));
+    gAppPath = QDir::tempPath() + u'/';
+    gLogEnabled = false;
+    gServerHost = u"127.0.0.1:"_s + QString::number(m_server.port());
+    m_seams = std::make_unique<TestSeams>();
+    m_seams->modal->letRun(u"frmSock"_s);
+    gCompanyID = u"1000"_s;
+    gUserID = u"UTV"_s;
+    gPassword = u"UTV"_s;
+    QVERIFY(ServerLogin());
+    QVERIFY(gLoggedIn);
+}
+
+void tst_RecordsE2E::cleanupTestCase()
+{
+    m_seams.reset();
+}
+
+void tst_RecordsE2E::unsentFieldsKeepOtherClientsValues()
+{
+    C_DRIV created;
+    created.ClearRecord();
+    created.NUMBER(77);
+    created.NAME(u"ÅSE ØSTBY"_s);
+    created.MOBTEL(u"900 00 000"_s);
+    created.ACTIVE(u"T"_s);
+    created.Update();
+    const double key = created.NUMKEY();
+    QVERIFY(key > 0);
+
+    // Two clients hold the row; each changes a different field.
+    C_DRIV first;
+    C_DRIV second;
+    first.GetRecord(key);
+    second.GetRecord(key);
+    QCOMPARE(first.NAME(), u"ÅSE ØSTBY"_s);
+    second.MOBTEL(u"911 11 111"_s);
+    second.Update();
+    first.NAME(u"ÅSE NORDBY"_s);
+    first.ADR1(QString()); // assigned empty: stored empty
+    first.Update();
+
+    C_DRIV check;
+    check.GetRecord(key);
+    QCOMPARE(check.NAME(), u"ÅSE NORDBY"_s);
+    QCOMPARE(check.MOBTEL(), u"911 11 111"_s);
+    QCOMPARE(check.NUMBER(), 77.0);
+    QCOMPARE(check.ADR1(), QString());
+    QCOMPARE(check.ACTIVE(), u"T"_s);
+    QCOMPARE(m_seams->messages->shown, QStringList());
+}
+
+void tst_RecordsE2E::missingRowReadsKeyZero()
+{
+    C_DRIV driver;
+    driver.GetRecord(1);
+    QVERIFY(driver.NUMKEY() != 0);
+    driver.GetRecord(987654);
+    QCOMPARE(driver.NUMKEY(), 0.0);
+}
+
+QTEST_MAIN(tst_RecordsE2E)
+#include "tst_RecordsE2E.moc"
