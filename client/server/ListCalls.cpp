@@ -35,6 +35,9 @@ bool splitPair(const QString &row, int &key, QString &text)
 
 void AddRowsToList(QListWidget &list, const QStringList &rows)
 {
+    // Server rows are single lines of text: one height serves them all, and spares the list
+    // from measuring each of up to 32767 rows before it can show any.
+    list.setUniformItemSizes(true);
     int key = 0;
     QString text;
     for (const QString &row : rows) {

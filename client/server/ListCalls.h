@@ -11,7 +11,8 @@ class QListWidget;
 
 // Adds every answer row of exactly two fields "key¹text": the text as a new item, the key's
 // numeric value rounded to a 32-bit whole number as its data (Qt::UserRole); a key that is not a
-// number gives 0. Rows of any other shape add nothing.
+// number gives 0. Rows of any other shape add nothing. The list is set to uniform item sizes:
+// every row is one line of text.
 void FillListBox(const QString &command, QListWidget &list, const QString &parameters);
 // The same for a combo box (the key is the item's data).
 void FillComboBox(const QString &command, QComboBox &box, const QString &parameters);

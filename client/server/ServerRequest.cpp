@@ -8,6 +8,25 @@
 #include "app/LocalFiles.h"
 #include "common/Modal.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace {
+
+// The one transport window, made on first use and dropped when the program quits normally.
+frmSock &transportWindow()
+{
+    static QPointer<frmSock> window;
+    if (!window) {
+        window = new frmSock;
+        QObject::connect(
+            qApp, &QCoreApplication::aboutToQuit, window, [] { delete window.data(); });
+    }
+    return *window;
+}
+
+} // namespace
+
 bool ServerRequest(int kind,
                    const QString &command,
                    const QString &parameters,
@@ -23,10 +42,9 @@ bool ServerRequest(int kind,
     gRequestInFlight = BuildRequestText(kind, command, parameters, table, key, record);
 
     gExchangeRunning = true;
-    {
-        frmSock window;
-        runModal(window);
-    }
+    frmSock &window = transportWindow();
+    window.load();
+    runModal(window);
     gExchangeRunning = false;
     return true;
 }

@@ -56,12 +56,29 @@ frmSock::frmSock(QWidget *parent)
     m_answerTimer->setSingleShot(true);
     connect(m_answerTimer, &QTimer::timeout, this, &frmSock::giveUp);
 
+    load();
+}
+
+void frmSock::load()
+{
+    m_phase = Phase::Idle;
+    m_activated = false;
+    m_waitShown = false;
+    m_buffer.clear();
+    m_socket->abort();
+    m_connectTimer->stop();
+    m_showTimer->stop();
+    m_answerTimer->stop();
+
     // Out of sight until the answer is late: beyond the right edge of the desktop, and
-    // transparent where a window manager will not let it go there.
+    // transparent where a window manager will not let it go there. Nothing to draw meanwhile
+    // either: most exchanges end long before anyone could see the window.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect desktop = screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);
     move(desktop.right() + 100, desktop.top());
     setWindowOpacity(0.0);
+    m_lblWait->setVisible(false);
+    setUpdatesEnabled(false);
 }
 
 void frmSock::reject() {}
@@ -72,8 +89,9 @@ void frmSock::showEvent(QShowEvent *event)
     if (m_activated)
         return;
     m_activated = true;
-    // Start once the modal loop runs, so that everything that follows arrives through it.
-    QTimer::singleShot(0, this, &frmSock::send);
+    // Nothing here waits: the connect, the answer and the time limits all come back through
+    // the modal loop that starts right after.
+    send();
 }
 
 void frmSock::send()
@@ -167,6 +185,8 @@ void frmSock::showWait()
     if (m_phase == Phase::Done)
         return;
     m_waitShown = true;
+    setUpdatesEnabled(true);
+    m_lblWait->setVisible(true);
     setWindowOpacity(1.0);
     CenterForm(*this);
 }

@@ -9,7 +9,7 @@ class QLabel;
 class QTcpSocket;
 class QTimer;
 
-// The transport window: opened modally for one exchange, it sends gRequestInFlight over one TCP
+// The transport window: opened modally for each exchange, it sends gRequestInFlight over one TCP
 // connection (Socket1), reads until the end marker, cuts the answer into the answer buffers and
 // closes. It stays out of sight unless the answer takes more than about 2 seconds, when it
 // shows "VENT !"; its modal loop keeps the other windows painted but closed to input meanwhile.
@@ -20,6 +20,11 @@ class frmSock : public QDialog
     Q_OBJECT
 public:
     explicit frmSock(QWidget *parent = nullptr);
+
+    // Makes the window ready for the next opening, as if it were made anew: out of sight, no
+    // state left from the exchange before. One window serves every exchange, since making and
+    // mapping a window costs more than a whole exchange with a server nearby.
+    void load();
 
     // "VENT !" has been brought on screen during this exchange.
     bool waitShown() const { return m_waitShown; }

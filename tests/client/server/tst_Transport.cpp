@@ -36,6 +36,7 @@ private slots:
     void noAnswerInTime();
     void waitWindow_data();
     void waitWindow();
+    void waitWindowStartsOutOfSightEveryTime();
     void connectFailuresThenSuccess();
     void userGivesUpAfterThirdFailure();
     void unreachableServer_data();
@@ -278,6 +279,38 @@ void tst_Transport::waitWindow()
     QCOMPARE(inSight, shown);
     QCOMPARE(label, u"VENT !"_s);
     QCOMPARE(answerRows(), QStringList{u"a"_s});
+}
+
+// The window serves every exchange; one that had to show "VENT !" leaves nothing behind.
+void tst_Transport::waitWindowStartsOutOfSightEveryTime()
+{
+    transportTimings().showWaitMs = 100;
+    TestSeams seams;
+    seams.modal->letRun(u"frmSock"_s);
+    TestServer server;
+    gServerHost = server.address();
+    TestServer::Reply slow = TestServer::answer(TestServer::page("<2>slow</2>"));
+    slow.delayMs = 400;
+    server.queueReply(slow);
+    TestServer::Reply quick = TestServer::answer(TestServer::page("<2>quick</2>"));
+    quick.delayMs = 60;
+    server.queueReply(quick);
+
+    QList<bool> inSight;
+    const auto lookAt = [&] {
+        QDialog *window = openWindow("frmSock");
+        QVERIFY(window);
+        inSight << (window->windowOpacity() > 0
+                    && window->screen()->geometry().intersects(window->frameGeometry())
+                    && window->findChild<QLabel *>(u"lblWait"_s)->isVisible());
+    };
+    QTimer::singleShot(300, this, lookAt);
+    request();
+    QCOMPARE(answerRows(), QStringList{u"slow"_s});
+    QTimer::singleShot(30, this, lookAt);
+    request();
+    QCOMPARE(answerRows(), QStringList{u"quick"_s});
+    QCOMPARE(inSight, QList<bool>({true, false}));
 }
 
 void tst_Transport::connectFailuresThenSuccess()
