@@ -11,6 +11,7 @@
 #include "common/Files.h"
 #include "common/Messages.h"
 #include "common/Modal.h"
+#include "registers/RegisterWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,6 +98,7 @@ int Main()
 {
     RunStartupSteps(QCoreApplication::applicationDirPath());
     RegisterAppWindows();
+    RegisterRegisterWindows();
     {
         frmLogin login;
         runModal(login);

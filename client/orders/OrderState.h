@@ -10,3 +10,7 @@
 inline int SearchPurpose = 0;
 // Department key last left by a department or street picker.
 inline double SelDepaKey = 0;
+// The merchandise group to edit in the group window (0 = new), also the group the merchandise
+// picker starts in; and the group last saved or picked.
+inline double DlgMercGroupKey = 0;
+inline double DlgMGroupKey = 0;

@@ -1,0 +1,34 @@
+#include "RegisterWindows.h"
+
+#include "frmLiChoice.h"
+#include "frmLiDepa.h"
+#include "frmLiDriv.h"
+#include "frmLiMGroup.h"
+#include "frmLiUser.h"
+#include "frmXSelDepa.h"
+
+#include "app/WindowRegistry.h"
+#include "common/Modal.h"
+
+namespace {
+
+template<class Window>
+void opensModally(const char *name)
+{
+    registerWindow(QString::fromLatin1(name), [] {
+        Window window;
+        runModal(window);
+    });
+}
+
+} // namespace
+
+void RegisterRegisterWindows()
+{
+    opensModally<frmLiDriv>("frmLiDriv");
+    opensModally<frmLiChoice>("frmLiChoice");
+    opensModally<frmLiUser>("frmLiUser");
+    opensModally<frmLiDepa>("frmLiDepa");
+    opensModally<frmLiMGroup>("frmLiMGroup");
+    opensModally<frmXSelDepa>("frmXSelDepa");
+}

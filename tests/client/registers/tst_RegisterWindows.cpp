@@ -1,0 +1,38 @@
+#include "ScriptedSeams.h"
+#include "app/WindowRegistry.h"
+#include "registers/RegisterWindows.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The main menu opens the register windows by name, each modally.
+class tst_RegisterWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void opensModally_data();
+    void opensModally();
+};
+
+void tst_RegisterWindows::opensModally_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name :
+         {"frmLiDriv", "frmLiChoice", "frmLiUser", "frmLiDepa", "frmLiMGroup", "frmXSelDepa"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void tst_RegisterWindows::opensModally()
+{
+    QFETCH(QString, name);
+    TestSeams seams;
+    unregisterAllWindows();
+    RegisterRegisterWindows();
+    QVERIFY(openWindow(name));
+    // The window opened under the name it was asked for; unanswered, it closed at once.
+    QCOMPARE(seams.modal->opened, QStringList{name});
+}
+
+QTEST_MAIN(tst_RegisterWindows)
+#include "tst_RegisterWindows.moc"
