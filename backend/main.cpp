@@ -31,6 +31,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("brx-server"));
+    // From the start, so that a signal arriving at any time ends the server the clean way.
+    quitOnSignals(app);
     qSetMessagePattern(
         QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} %{if-warning}warning: %{endif}"
                        "%{if-critical}error: %{endif}%{message}"));
@@ -67,6 +69,5 @@ int main(int argc, char *argv[])
     }
     // Tests and scripts read the port from this line when they asked for port 0.
     QTextStream(stdout) << "listening on " << hostPort(server.address(), server.port()) << Qt::endl;
-    quitOnSignals(app);
     return app.exec();
 }

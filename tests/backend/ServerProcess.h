@@ -19,7 +19,9 @@ public:
     ~ServerProcess();
 
     bool start();
-    void stop();
+    // Asks the server to stop (SIGTERM) and returns its exit code; -1 when it crashed or had to
+    // be killed.
+    int stop();
     const QString &error() const { return m_error; }
     quint16 port() const { return m_port; }
     QString dataDir() const { return m_dir.filePath(QStringLiteral("data")); }

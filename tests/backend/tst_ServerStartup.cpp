@@ -1,0 +1,192 @@
+// Starting brx-server: its options, data that outlives a restart, companies and administrators
+// made from the command line, and databases it must refuse to serve.
+#include "ServerProcess.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray output;
+};
+
+Run runServer(const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(BRX_SERVER_PATH), arguments);
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitCode(), process.readAll()};
+}
+
+// Runs statements on a company database file while no server has it open.
+bool changeDatabase(const QString &file, const QStringList &statements)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
+        db.setDatabaseName(file);
+        ok = db.open();
+        for (const QString &sql : statements) {
+            QSqlQuery query(db);
+            if (!query.exec(sql)) {
+                qWarning() << query.lastError().text();
+                ok = false;
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("change"));
+    return ok;
+}
+
+const QByteArray Date = "<a><c>5</c><d>GETDBDATSTR</d>";
+
+} // namespace
+
+class tst_ServerStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsHelp();
+    void refusesBadOption_data();
+    void refusesBadOption();
+    void keepsDataAcrossRestart();
+    void createsCompanyWithAdministrator();
+    void refusesDatabaseOfNewerSchema();
+    void refusesDatabaseWhoseTablesDiffer();
+};
+
+void tst_ServerStartup::showsHelp()
+{
+    const Run run = runServer({QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.output.contains("--listen <host:port>"));
+    QVERIFY(run.output.contains("--db <connection>"));
+}
+
+void tst_ServerStartup::refusesBadOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("listen without port")
+        << QStringList{"--listen", "127.0.0.1"} << QByteArray("--listen wants host:port");
+    QTest::newRow("listen on a name")
+        << QStringList{"--listen", "example.com:80"} << QByteArray("--listen wants host:port");
+    QTest::newRow("port too large")
+        << QStringList{"--listen", "127.0.0.1:70000"} << QByteArray("--listen wants host:port");
+    QTest::newRow("company ID with letters")
+        << QStringList{"--company", "../x"} << QByteArray("a company ID is 1 to 12 digits");
+    QTest::newRow("admin without password") << QStringList{"--company", "2000", "--admin", "BOSS"}
+                                            << QByteArray("--admin wants user:password");
+    QTest::newRow("admin without company")
+        << QStringList{"--admin", "BOSS:x"} << QByteArray("--admin needs --company");
+    QTest::newRow("no workers") << QStringList{"--workers", "0"}
+                                << QByteArray("--workers wants a positive number");
+    QTest::newRow("half a fixed time")
+        << QStringList{"--fixed-time", "2024"} << QByteArray("--fixed-time wants yyyyMMddhhmmss");
+    QTest::newRow("unclosed quote in the connection")
+        << QStringList{"--db", "host=x password='open"} << QByteArray("--db: expected key=value");
+    QTest::newRow("stray argument")
+        << QStringList{"demo"} << QByteArray("unexpected argument: demo");
+    QTest::newRow("unknown option") << QStringList{"--dmeo"} << QByteArray("Unknown option 'dmeo'");
+}
+
+void tst_ServerStartup::refusesBadOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    const Run run = runServer(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.output.contains(message), run.output.constData());
+}
+
+void tst_ServerStartup::keepsDataAcrossRestart()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    Login adm("1000", "ADM", "ADM");
+    QVERIFY(logIn(server, adm));
+    QCOMPARE(server.ask("<a><c>7</c><g>CHOICE</g><h>0</h><i>Ekstra+bacon\xB9</i>" + adm.tail()),
+             QByteArray("<1><2>9</2></1>!+!+!+"));
+    QCOMPARE(server.stop(), 0);
+
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    QVERIFY(server.log().contains("demo company already has data: 1000"));
+    // The login was kept too.
+    QCOMPARE(server.ask("<a><c>6</c><g>CHOICE</g><h>9</h><i></i>" + adm.tail()),
+             QByteArray("<1><5>9\xB9"
+                        "Ekstra bacon\xB9</5></1>!+!+!+"));
+    QCOMPARE(server.ask("<a><c>6</c><g>CHOICE</g><h>10</h><i></i>" + adm.tail()),
+             QByteArray("<1><5>0\xB9\xB9</5></1>!+!+!+"));
+}
+
+void tst_ServerStartup::createsCompanyWithAdministrator()
+{
+    ServerProcess server({"--company", "2000", "--admin", "boss:Secret1"});
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    Login boss("2000", "BOSS", "SECRET1");
+    QVERIFY(logIn(server, boss));
+    QCOMPARE(server.ask("<a><c>5</c><d>GETSTRFLD</d><e>USERS\xB9NAME\xB9"
+                        "1</e>"
+                        + boss.tail()),
+             QByteArray("<1><3>ADMINISTRATOR</3></1>!+!+!+"));
+    // An empty company: no demo data.
+    QCOMPARE(server.ask("<a><c>5</c><d>GETSYSDBL</d><e>DRIVCHG</e>" + boss.tail()),
+             QByteArray("<1><3>0</3></1>!+!+!+"));
+    Login demo("1000", "ADM", "ADM");
+    QVERIFY(!logIn(server, demo));
+    QCOMPARE(server.stop(), 0);
+
+    // Served again because its database is there; the same option sets a new password.
+    ServerProcess again({"--company", "2000", "--admin", "BOSS:Other2"});
+    QVERIFY2(again.start(), qPrintable(again.error()));
+    QVERIFY(!logIn(again, boss));
+    Login other("2000", "BOSS", "other2");
+    QVERIFY(logIn(again, other));
+    QCOMPARE(again.ask("<a><c>5</c><d>GETSTRFLD</d><e>USERS\xB9NUMKEY\xB9"
+                       "2</e>"
+                       + other.tail()),
+             QByteArray("<1><3>0</3></1>!+!+!+"));
+}
+
+void tst_ServerStartup::refusesDatabaseOfNewerSchema()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    QCOMPARE(server.stop(), 0);
+    QVERIFY(changeDatabase(server.dataDir() + "/1000.db",
+                           {"INSERT INTO brx_schema (version) VALUES (99)"}));
+    QVERIFY(!server.start());
+    QVERIFY2(server.error().contains("company 1000: the database has schema version 99, newer "
+                                     "than this server's 1"),
+             qPrintable(server.error()));
+    QCOMPARE(server.stop(), 1);
+}
+
+void tst_ServerStartup::refusesDatabaseWhoseTablesDiffer()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    QCOMPARE(server.stop(), 0);
+    QVERIFY(changeDatabase(server.dataDir() + "/1000.db",
+                           {"ALTER TABLE \"DRIV\" RENAME COLUMN \"ACTIVE\" TO \"AKTIV\""}));
+    QVERIFY(!server.start());
+    QVERIFY2(
+        server.error().contains(
+            "table DRIV has the columns NUMKEY,NUMBER,NAME,ADR1,ADR2,ADR3,HOMETEL,MOBTEL,AKTIV"),
+        qPrintable(server.error()));
+}
+
+QTEST_GUILESS_MAIN(tst_ServerStartup)
+#include "tst_ServerStartup.moc"
