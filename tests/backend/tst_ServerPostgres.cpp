@@ -1,0 +1,295 @@
+// brx-server on PostgreSQL: a private PostgreSQL server is made with initdb and started with
+// pg_ctl (as the postgres user when the test runs as root), and the same requests as on SQLite
+// must give the same bytes.
+#include "ServerProcess.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTest>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+QString findPgProgram(const QString &name)
+{
+    QString path = QStandardPaths::findExecutable(name);
+    if (!path.isEmpty())
+        return path;
+    // Debian keeps the server programs out of PATH, one folder per major version.
+    QStringList versions
+        = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(versions.begin(), versions.end(), [](const QString &a, const QString &b) {
+        return a.toInt() > b.toInt();
+    });
+    for (const QString &version : versions) {
+        path = QStringLiteral("/usr/lib/postgresql/%1/bin/%2").arg(version, name);
+        if (QFile::exists(path))
+            return path;
+    }
+    return {};
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+const QByteArray Done = "<1></1>!+!+!+";
+
+} // namespace
+
+class tst_ServerPostgres : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Also when the test case stops early: no PostgreSQL server is left behind.
+    ~tst_ServerPostgres() override { stopPostgres(); }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void logsInAndRefuses();
+    void keepsSettings();
+    void savesAndFetchesRecords();
+    void fillsServerFieldsOfOrders();
+    void reportsBrokenRules();
+    void servesEachCompanyInItsOwnSchema();
+
+private:
+    bool runPg(const QString &program, const QStringList &arguments, QByteArray *output = nullptr);
+    QByteArray ask(const QByteArray &request) { return m_server->ask(request + m_adm.tail()); }
+    QStringList serverArguments() const;
+    void stopPostgres();
+
+    QTemporaryDir m_dir;
+    QString m_bin;
+    quint16 m_pgPort = 0;
+    bool m_pgStarted = false;
+    std::unique_ptr<ServerProcess> m_server;
+    Login m_adm{"1000", "ADM", "ADM"};
+};
+
+bool tst_ServerPostgres::runPg(const QString &program,
+                               const QStringList &arguments,
+                               QByteArray *output)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(m_dir.path());
+    // PostgreSQL refuses to run as root.
+    if (::geteuid() == 0)
+        process.start(QStringLiteral("runuser"),
+                      QStringList{"-u", "postgres", "--", m_bin + u'/' + program} + arguments);
+    else
+        process.start(m_bin + u'/' + program, arguments);
+    const bool finished = process.waitForFinished(120000);
+    const QByteArray out = process.readAll();
+    if (output)
+        *output = out;
+    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning().noquote() << program << "failed:" << out;
+        return false;
+    }
+    return true;
+}
+
+QStringList tst_ServerPostgres::serverArguments() const
+{
+    return {"--db",
+            QStringLiteral("host=127.0.0.1 port=%1 dbname=postgres user=brx").arg(m_pgPort)};
+}
+
+void tst_ServerPostgres::initTestCase()
+{
+    const QString initdb = findPgProgram(QStringLiteral("initdb"));
+    if (initdb.isEmpty())
+        QSKIP("initdb not found: this test needs PostgreSQL (Debian's postgresql package, which "
+              "scripts/setup installs)");
+    m_bin = QFileInfo(initdb).absolutePath();
+    QVERIFY(m_dir.isValid());
+    if (::geteuid() == 0) {
+        const passwd *pg = ::getpwnam("postgres");
+        QVERIFY2(pg, "running as root, but there is no postgres user to run PostgreSQL");
+        QVERIFY(::chown(m_dir.path().toLocal8Bit().constData(), pg->pw_uid, pg->pw_gid) == 0);
+    }
+    const QString data = m_dir.filePath(QStringLiteral("pg"));
+    const QString sockets = m_dir.filePath(QStringLiteral("sock"));
+    QVERIFY(runPg(
+        QStringLiteral("initdb"),
+        {"-D", data, "-U", "brx", "--auth=trust", "--encoding=UTF8", "--no-locale", "--no-sync"}));
+    QVERIFY(QDir().mkpath(sockets));
+    if (::geteuid() == 0)
+        QVERIFY(::chown(sockets.toLocal8Bit().constData(),
+                        ::getpwnam("postgres")->pw_uid,
+                        ::getpwnam("postgres")->pw_gid)
+                == 0);
+    m_pgPort = freePort();
+    QVERIFY(runPg(QStringLiteral("pg_ctl"),
+                  {"-D",
+                   data,
+                   "-l",
+                   m_dir.filePath(QStringLiteral("pg.log")),
+                   "-w",
+                   "-o",
+                   QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off")
+                       .arg(m_pgPort)
+                       .arg(sockets),
+                   "start"}));
+    m_pgStarted = true;
+
+    m_server = std::make_unique<ServerProcess>(ServerProcess::demoArguments() + serverArguments());
+    QVERIFY2(m_server->start(), qPrintable(m_server->error()));
+    QVERIFY(logIn(*m_server, m_adm));
+}
+
+void tst_ServerPostgres::cleanupTestCase()
+{
+    if (m_server)
+        QCOMPARE(m_server->stop(), 0);
+    stopPostgres();
+}
+
+void tst_ServerPostgres::stopPostgres()
+{
+    if (m_server)
+        m_server->stop();
+    if (m_pgStarted)
+        runPg(QStringLiteral("pg_ctl"),
+              {"-D", m_dir.filePath(QStringLiteral("pg")), "-m", "fast", "-w", "stop"});
+    m_pgStarted = false;
+}
+
+void tst_ServerPostgres::logsInAndRefuses()
+{
+    Login ord("1000", "ORD", "ord");
+    QVERIFY(logIn(*m_server, ord));
+    QCOMPARE(ord.userNo, QByteArray("3"));
+    Login wrong("1000", "ORD", "ADM");
+    QVERIFY(!logIn(*m_server, wrong));
+    QCOMPARE(m_server->ask("<a><c>5</c><d>PUTSYSSTR</d><e>COMP_TEL\xB9"
+                           "1</e>"
+                           + ord.tail()),
+             messageAnswer("Du har ikke tilgang til dette !"));
+    QCOMPARE(m_server->ask("<a><c>5</c><d>LOGOUT</d>" + ord.tail()), Done);
+    QCOMPARE(
+        m_server->ask("<a><c>5</c><d>GETDBDATSTR</d>" + ord.tail()),
+        QByteArray("<1><4>Du er ikke logget inn. Programmet avsluttes.</4><6>1</6></1>!+!+!+"));
+}
+
+void tst_ServerPostgres::keepsSettings()
+{
+    QCOMPARE(ask("<a><c>5</c><d>GETSYSDBL</d><e>DRIVCHG</e>"),
+             QByteArray("<1><3>49</3></1>!+!+!+"));
+    QCOMPARE(ask("<a><c>5</c><d>PUTSYSDBL</d><e>DRIVCHG\xB9"
+                 "12.5</e>"),
+             Done);
+    QCOMPARE(ask("<a><c>5</c><d>GETSYSDBL</d><e>DRIVCHG</e>"),
+             QByteArray("<1><3>12.5</3></1>!+!+!+"));
+    QCOMPARE(ask("<a><c>5</c><d>PUTSYSSTR</d><e>COMP_ADR\xB9O'Neil\";+DROP+TABLE+settings;--</e>"),
+             Done);
+    QCOMPARE(ask("<a><c>5</c><d>GETSYSSTR</d><e>COMP_ADR</e>"),
+             QByteArray("<1><3>O'Neil\"; DROP TABLE settings;--</3></1>!+!+!+"));
+    QCOMPARE(ask("<a><c>5</c><d>GETSYSSTR</d><e>NOSUCH</e>"), QByteArray("<1><3></3></1>!+!+!+"));
+}
+
+void tst_ServerPostgres::savesAndFetchesRecords()
+{
+    QCOMPARE(
+        ask("<a><c>7</c><g>DRIV</g><h>0</h><i>12\xB9OLA\xB9\xB3\xB9\xB3\xB9\xB3\xB9\xB3\xB9\xB3"
+            "\xB9T\xB9</i>"),
+        QByteArray("<1><2>6</2></1>!+!+!+"));
+    QCOMPARE(ask("<a><c>7</c><g>DRIV</g><h>6</h><i>\xB3\xB9K\xC5RE\xB9\xB9\xB9\xB9\xB9"
+                 "99+88\xB9\xB9</i>"),
+             Done);
+    QCOMPARE(ask("<a><c>6</c><g>DRIV</g><h>6</h><i></i>"),
+             QByteArray("<1><5>6\xB9"
+                        "0\xB9K\xC5RE\xB9\xB9\xB9\xB9\xB9"
+                        "99 88\xB9T\xB9</5></1>!+!+!+"));
+    QCOMPARE(ask("<a><c>6</c><g>STREET</g><h>6</h><i></i>"),
+             QByteArray("<1><5>6\xB9KIRKEVEIEN\xB9"
+                        "1\xB9"
+                        "99\xB9"
+                        "0361\xB9OSLO\xB9"
+                        "A3\xB9"
+                        "2\xB9"
+                        "3.5\xB9</5></1>!+!+!+"));
+    QCOMPARE(ask("<a><c>6</c><g>MGROUP</g><h>999</h><i></i>"),
+             QByteArray("<1><5>0\xB9\xB9</5></1>!+!+!+"));
+    QCOMPARE(ask("<a><c>5</c><d>GETDBLFLD</d><e>MERC\xB9PRICESMALL\xB9"
+                 "2</e>"),
+             QByteArray("<1><3>149</3></1>!+!+!+"));
+    QCOMPARE(ask("<a><c>5</c><d>DELETERECORD</d><e>DRIV\xB9"
+                 "6</e>"),
+             Done);
+    QCOMPARE(ask("<a><c>5</c><d>GETSTRFLD</d><e>DRIV\xB9NAME\xB9"
+                 "6</e>"),
+             QByteArray("<1><3></3></1>!+!+!+"));
+}
+
+void tst_ServerPostgres::fillsServerFieldsOfOrders()
+{
+    // MERCAMT_F (35) 100, MERCAMT_H (36) 230, DRIVCHG (39) 49; NUMBER (2) is not the client's.
+    QByteArray text;
+    for (int i = 1; i < 67; ++i)
+        text += (i == 35   ? "100"
+                 : i == 36 ? "230"
+                 : i == 39 ? "49"
+                 : i == 2  ? "77"
+                           : "")
+                + QByteArray("\xB9");
+    QCOMPARE(ask("<a><c>7</c><g>ORDERS</g><h>0</h><i>" + text + "</i>"),
+             QByteArray("<1><2>1</2></1>!+!+!+"));
+    QCOMPARE(ask("<a><c>7</c><g>ORDERS</g><h>0</h><i>" + text + "</i>"),
+             QByteArray("<1><2>2</2></1>!+!+!+"));
+    const auto field = [&](const QByteArray &name) {
+        return ask("<a><c>5</c><d>GETSTRFLD</d><e>ORDERS\xB9" + name
+                   + "\xB9"
+                     "2</e>");
+    };
+    QCOMPARE(field("NUMBER"), QByteArray("<1><3>2</3></1>!+!+!+"));
+    QCOMPARE(field("ORDDATE"), QByteArray("<1><3>20240517</3></1>!+!+!+"));
+    QCOMPARE(field("ORDTIME"), QByteArray("<1><3>12:34:56</3></1>!+!+!+"));
+    QCOMPARE(field("NETAMT_F"), QByteArray("<1><3>119.2</3></1>!+!+!+"));
+    QCOMPARE(field("NETAMT_H"), QByteArray("<1><3>200</3></1>!+!+!+"));
+}
+
+void tst_ServerPostgres::reportsBrokenRules()
+{
+    const QByteArray broken
+        = messageAnswer("Lagringen ble avvist: en verdi finnes fra f\xF8r, eller "
+                        "posten viser til noe som ikke finnes.");
+    QCOMPARE(ask("<a><c>7</c><g>USERS</g><h>0</h><i>UTV" + QByteArray(17, '\xB9') + "</i>"),
+             broken);
+    QCOMPARE(ask("<a><c>7</c><g>ORDELIN</g><h>0</h><i>\xB9"
+                 "999"
+                 + QByteArray(11, '\xB9') + "</i>"),
+             broken);
+    // The connection is still good afterwards.
+    QCOMPARE(ask("<a><c>5</c><d>GETSTRFLD</d><e>USERS\xB9USERID\xB9"
+                 "2</e>"),
+             QByteArray("<1><3>UTV</3></1>!+!+!+"));
+}
+
+void tst_ServerPostgres::servesEachCompanyInItsOwnSchema()
+{
+    QCOMPARE(m_server->stop(), 0);
+    m_server = std::make_unique<ServerProcess>(
+        serverArguments() + QStringList{"--company", "2000", "--admin", "BOSS:pw2000"});
+    QVERIFY2(m_server->start(), qPrintable(m_server->error()));
+    Login boss("2000", "BOSS", "PW2000");
+    QVERIFY(logIn(*m_server, boss));
+    QCOMPARE(m_server->ask("<a><c>5</c><d>GETSYSDBL</d><e>DRIVCHG</e>" + boss.tail()),
+             QByteArray("<1><3>0</3></1>!+!+!+"));
+    // Company 1000 is found in its schema without being named, with its data and logins.
+    QCOMPARE(ask("<a><c>5</c><d>GETSYSDBL</d><e>DRIVCHG</e>"),
+             QByteArray("<1><3>12.5</3></1>!+!+!+"));
+}
+
+QTEST_GUILESS_MAIN(tst_ServerPostgres)
+#include "tst_ServerPostgres.moc"
