@@ -5,6 +5,7 @@
 #include "common/Messages.h"
 #include "common/WindowUtils.h"
 #include "controls/NumberBox.h"
+#include "server/GenericCalls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,6 +64,17 @@ void RegisterDialog::refuse(const Refusal &refusal)
     ShowError(refusal.message);
     if (auto *field = findChild<QWidget *>(refusal.field))
         field->setFocus();
+}
+
+bool RegisterDialog::passes(const SaveChecks &checks)
+{
+    const auto refused = FirstRefusal(checks, [](const QString &command, const QString &arguments) {
+        GetValue(command, arguments);
+        return std::pair(answerValue1(), answerValue2());
+    });
+    if (refused)
+        refuse(*refused);
+    return !refused;
 }
 
 QPushButton *RegisterDialog::makeButton(const char *name, const QString &caption)

@@ -11,6 +11,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 struct Refusal;
+struct SaveChecks;
 
 // A text box's text as a record takes it: trimmed, and trimmed and upper-cased.
 QString TrimmedText(const QLineEdit *box);
@@ -41,6 +42,9 @@ protected:
     void bindKey(Qt::Key key, QAbstractButton *button);
     // Shows the refusal with ShowError and puts the focus on its field.
     void refuse(const Refusal &refusal);
+    // Runs the save checks, the server check last, and shows the first refusal; true when
+    // nothing is refused.
+    bool passes(const SaveChecks &checks);
 
     // Controls made the same way everywhere. Buttons are taken out of the tab order and never
     // pressed by Enter in a field; text boxes are cut at maxLength; number boxes hold whole

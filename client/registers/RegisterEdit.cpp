@@ -1,10 +1,7 @@
 #include "RegisterEdit.h"
 
-#include "RegisterRules.h"
-
 #include "common/Messages.h"
 #include "records/Record.h"
-#include "server/GenericCalls.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -43,31 +40,21 @@ void RegisterEdit::cmdOK_Click()
     accept();
 }
 
-bool RegisterEdit::passes(const SaveChecks &checks)
+void BeginSave(Record &record, double key)
 {
-    const auto refused = FirstRefusal(checks, [](const QString &command, const QString &arguments) {
-        GetValue(command, arguments);
-        return std::pair(answerValue1(), answerValue2());
-    });
-    if (refused)
-        refuse(*refused);
-    return !refused;
-}
-
-void RegisterEdit::beginSave(Record &record)
-{
-    if (m_key == 0) {
+    if (key == 0) {
         record.ClearRecord();
         return;
     }
-    record.GetRecord(m_key);
+    record.GetRecord(key);
     if (record.number(0) == 0)
         ShowMessage(QString::fromUtf16(kRowGoneMessage));
 }
 
-void RegisterEdit::endSave(Record &record)
+double EndSave(Record &record)
 {
     record.Update();
-    m_key = record.number(0);
+    const double key = record.number(0);
     record.Cleanup();
+    return key;
 }

@@ -4,7 +4,12 @@
 
 class QHBoxLayout;
 class Record;
-struct SaveChecks;
+
+// Saving from an edit window. BeginSave fetches the row being edited, or clears the record for a
+// new row (key 0); a row deleted meanwhile is said so, and the save creates it again. EndSave
+// saves the assigned fields and returns the row's key (a new row's key from the server).
+void BeginSave(Record &record, double key);
+double EndSave(Record &record);
 
 // The edit window of one register row: the row's key comes from the list's edit key (0 for a
 // new row); OK (F12) checks the fields and saves the row, and leaves its key in the saved key,
@@ -25,13 +30,9 @@ protected:
     // Assigns the fields to the record between beginSave() and endSave().
     virtual void save() = 0;
 
-    // Runs the checks, the server check last; true when nothing is refused.
-    bool passes(const SaveChecks &checks);
-    // Fetches the row being edited, or clears the record for a new row. A row deleted meanwhile
-    // is said so, and the save creates it again.
-    void beginSave(Record &record);
-    // Saves, and takes the row's key (a new row's key from the server).
-    void endSave(Record &record);
+    // BeginSave and EndSave for the row of this window; endSave takes the saved row's key.
+    void beginSave(Record &record) { BeginSave(record, m_key); }
+    void endSave(Record &record) { m_key = EndSave(record); }
 
 private:
     void cmdOK_Click();

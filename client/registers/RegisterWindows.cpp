@@ -1,6 +1,7 @@
 #include "RegisterWindows.h"
 
 #include "frmLiChoice.h"
+#include "frmLiCust.h"
 #include "frmLiDepa.h"
 #include "frmLiDriv.h"
 #include "frmLiMGroup.h"
@@ -25,6 +26,7 @@ void opensModally(const char *name)
 
 void RegisterRegisterWindows()
 {
+    opensModally<frmLiCust>("frmLiCust");
     opensModally<frmLiDriv>("frmLiDriv");
     opensModally<frmLiChoice>("frmLiChoice");
     opensModally<frmLiUser>("frmLiUser");
