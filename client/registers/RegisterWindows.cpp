@@ -5,6 +5,7 @@
 #include "frmLiDepa.h"
 #include "frmLiDriv.h"
 #include "frmLiMGroup.h"
+#include "frmLiMerc.h"
 #include "frmLiUser.h"
 #include "frmXSelDepa.h"
 
@@ -32,5 +33,6 @@ void RegisterRegisterWindows()
     opensModally<frmLiUser>("frmLiUser");
     opensModally<frmLiDepa>("frmLiDepa");
     opensModally<frmLiMGroup>("frmLiMGroup");
+    opensModally<frmLiMerc>("frmLiMerc");
     opensModally<frmXSelDepa>("frmXSelDepa");
 }
