@@ -91,6 +91,9 @@ QLineEdit *RegisterDialog::makeTextBox(const char *name, int maxLength)
     auto *box = new QLineEdit(this);
     box->setObjectName(QString::fromLatin1(name));
     box->setMaxLength(maxLength);
+    // Codes of a few characters (postcodes, house numbers) get a box their size.
+    if (maxLength <= 4)
+        box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QString(maxLength + 2, u'M')));
     return box;
 }
 

@@ -108,6 +108,13 @@ SaveChecks MercChecks(double key, const QString &code, const QString &name, bool
     return c;
 }
 
+std::optional<Refusal> StreetRefusal(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return refusal(u"Navn kan ikke være blank", "txtName");
+    return std::nullopt;
+}
+
 QString JoinFields(const QStringList &parts)
 {
     return parts.join(QChar(u'\u00B9'));

@@ -54,6 +54,9 @@ QString JoinFields(const QStringList &parts);
 // A key or number in an argument text: rounded to a whole number.
 QString WholeNumberText(double value);
 
+// A street is saved with a name; there is no server check.
+std::optional<Refusal> StreetRefusal(const QString &name);
+
 // "T" or "F".
 QString FlagText(bool on);
 bool IsFlagSet(const QString &flag);

@@ -6,6 +6,7 @@
 #include "frmLiDriv.h"
 #include "frmLiMGroup.h"
 #include "frmLiMerc.h"
+#include "frmLiStreet.h"
 #include "frmLiUser.h"
 #include "frmXSelDepa.h"
 
@@ -34,5 +35,6 @@ void RegisterRegisterWindows()
     opensModally<frmLiDepa>("frmLiDepa");
     opensModally<frmLiMGroup>("frmLiMGroup");
     opensModally<frmLiMerc>("frmLiMerc");
+    opensModally<frmLiStreet>("frmLiStreet");
     opensModally<frmXSelDepa>("frmXSelDepa");
 }

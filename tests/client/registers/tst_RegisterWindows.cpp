@@ -18,8 +18,16 @@ private slots:
 void tst_RegisterWindows::opensModally_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *name :
-         {"frmLiDriv", "frmLiChoice", "frmLiUser", "frmLiDepa", "frmLiMGroup", "frmXSelDepa"})
+    const char *names[] = {"frmLiCust",
+                           "frmLiDriv",
+                           "frmLiMerc",
+                           "frmLiMGroup",
+                           "frmLiChoice",
+                           "frmLiDepa",
+                           "frmLiUser",
+                           "frmLiStreet",
+                           "frmXSelDepa"};
+    for (const char *name : names)
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
