@@ -8,6 +8,7 @@
 
 #include "TestServer.h"
 #include "app/GlobalState.h"
+#include "app/LocalFiles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -139,6 +140,20 @@ BENCHMARK(BM_ExchangeAgainstRaw)
     ->Arg(1)
     ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);
+
+// One log entry, of which every exchange writes three ("IntCom start", "After connect", "IN:"):
+// the part of an exchange's cost that is the log's.
+static void BM_LogEntry(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    gAppPath = dir.path() + u'/';
+    gLogEnabled = true;
+    const QString entry = QStringLiteral("After connect ");
+    for (auto _ : state)
+        WriteLog(entry);
+    gLogEnabled = false;
+}
+BENCHMARK(BM_LogEntry)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
