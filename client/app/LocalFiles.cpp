@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstdio>
 
 QString LocalFile(const char *name)
 {
@@ -40,13 +41,20 @@ void WriteLog(const QString &text)
 {
     if (!gLogEnabled)
         return;
+    // The transport logs three entries per exchange, so this stays cheap: one unbuffered append
+    // of bytes built by hand rather than through the locale's date formatting.
     QFile file(LocalFile(kLogFile));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return;
     const QDateTime now = localClock().now();
-    const QString entry = QString(50, u'-') + u"\r\n" + now.toString(u"dd.MM.yyyy") + u'-'
-                          + now.toString(u"HH:mm:ss") + u':' + text + u"\r\n";
-    file.write(toCp1252(entry));
+    const QDate d = now.date();
+    const QTime t = now.time();
+    char stamp[32];
+    const int stampLength = std::snprintf(stamp, sizeof stamp, "%02d.%02d.%04d-%02d:%02d:%02d:",
+                                          d.day(), d.month(), d.year(), t.hour(), t.minute(),
+                                          t.second());
+    static const QByteArray dashes = QByteArray(50, '-') + "\r\n";
+    file.write(dashes + QByteArrayView(stamp, stampLength) + toCp1252(text) + "\r\n");
 }
 
 bool WriteLinesFile(const QStringList &lines, const QString &path)
