@@ -88,7 +88,7 @@ QString Dispatcher::answer(const QString &requestText)
 
 void Dispatcher::run(const Request &r, Database &db, Answer &answer)
 {
-    const std::optional<Session> session = checkSession(db, r);
+    const std::optional<Session> session = checkSession(db, r, m_passwords);
     if (!session) {
         answer.setMessage(Texts::notLoggedIn());
         answer.setAction(Answer::ActionEnd);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/Sessions.h"
+
 #include <QString>
 
 namespace brxserver {
@@ -26,6 +28,7 @@ private:
 
     ConnectionPool &m_pool;
     const CommandTable &m_commands;
+    LoginPasswords m_passwords;
 };
 
 } // namespace brxserver

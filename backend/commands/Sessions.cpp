@@ -55,7 +55,6 @@ std::optional<StoredUser> findUser(Database &db, const QString &userId)
 
 QString startLogin(Database &db, const StoredUser &user, const Request &request)
 {
-    const QByteArray salt = randomBytes(16);
     const QString loginRef = QString::fromLatin1(randomBytes(16).toHex());
     const QDateTime now = ServerClock::now();
     const qint64 seconds = now.toSecsSinceEpoch();
@@ -65,14 +64,9 @@ QString startLogin(Database &db, const StoredUser &user, const Request &request)
     db.exec(
         QStringLiteral("DELETE FROM sessions WHERE lastseen < ? OR (userkey = ? AND ended = 1)"),
         {seconds - ForgetAfter, user.key});
-    db.exec(QStringLiteral("INSERT INTO sessions (loginref, userkey, salt, passcheck, started,"
-                           " lastseen, ended) VALUES (?, ?, ?, ?, ?, ?, 0)"),
-            {loginRef,
-             user.key,
-             QString::fromLatin1(salt.toHex()),
-             passwordCheck(salt, request.password),
-             seconds,
-             seconds});
+    db.exec(QStringLiteral("INSERT INTO sessions (loginref, userkey, passhash, started, lastseen,"
+                           " ended) VALUES (?, ?, ?, ?, ?, 0)"),
+            {loginRef, user.key, user.passwordHash, seconds, seconds});
     db.exec(QStringLiteral("UPDATE \"USERS\" SET \"SESSIONID\" = ?, \"INDAT\" = ?, \"INTIM\" = ?,"
                            " \"OUTDAT\" = '', \"OUTTIM\" = '', \"LASTCONTVER\" = ?,"
                            " \"LASTCONTDAT\" = ?, \"LASTCONTTIM\" = ? WHERE \"NUMKEY\" = ?"),
@@ -97,25 +91,23 @@ void recordContact(Database &db, const Session &session, const Request &request,
 struct LiveLogin
 {
     Session session;
-    QByteArray salt;
-    QString passwordCheck;
+    QString passwordHash; // the user's, as it was at login
     qint64 lastSeen = 0;
 };
 
 std::optional<LiveLogin> findLogin(Database &db, const QString &loginRef)
 {
     Rows rows = db.select(
-        QStringLiteral("SELECT s.userkey, s.salt, s.passcheck, s.lastseen, u.\"USERID\","
-                       " u.\"ACCESSLEVEL\" FROM sessions s JOIN \"USERS\" u"
-                       " ON u.\"NUMKEY\" = s.userkey WHERE s.loginref = ? AND s.ended = 0"),
+        QStringLiteral("SELECT s.userkey, s.passhash, s.lastseen, u.\"USERID\", u.\"ACCESSLEVEL\""
+                       " FROM sessions s JOIN \"USERS\" u ON u.\"NUMKEY\" = s.userkey"
+                       " WHERE s.loginref = ? AND s.ended = 0"),
         {loginRef});
     if (!rows.next())
         return std::nullopt;
     return LiveLogin{
-        {rows.value(0).toLongLong(), rows.value(4).toString(), levelOf(rows.value(5)), loginRef},
-        QByteArray::fromHex(rows.value(1).toString().toLatin1()),
-        rows.value(2).toString(),
-        rows.value(3).toLongLong()};
+        {rows.value(0).toLongLong(), rows.value(3).toString(), levelOf(rows.value(4)), loginRef},
+        rows.value(1).toString(),
+        rows.value(2).toLongLong()};
 }
 
 } // namespace
@@ -155,19 +147,39 @@ void login(const Request &request, ConnectionPool &pool, Answer &answer, Session
                               QString::number(user->level)});
 }
 
-std::optional<Session> checkSession(Database &db, const Request &request)
+LoginPasswords::LoginPasswords()
+    : m_salt(randomBytes(16))
+{}
+
+bool LoginPasswords::knows(const QString &loginRef, const QString &password) const
+{
+    const auto it = m_digests.constFind(loginRef);
+    return it != m_digests.constEnd() && equalInConstantTime(*it, quickDigest(m_salt, password));
+}
+
+void LoginPasswords::remember(const QString &loginRef, const QString &password)
+{
+    // Ended logins are never asked for again; forgetting all now and then bounds the memory.
+    constexpr qsizetype Limit = 10000;
+    if (m_digests.size() >= Limit)
+        m_digests.clear();
+    m_digests.insert(loginRef, quickDigest(m_salt, password));
+}
+
+std::optional<Session> checkSession(Database &db, const Request &request, LoginPasswords &known)
 {
     const std::optional<qint64> userNo = parseWholeNumber(request.userNoText);
     if (!userNo || request.loginRef.isEmpty())
         return std::nullopt;
     const std::optional<LiveLogin> live = findLogin(db, request.loginRef);
-    if (!live)
-        return std::nullopt;
-    const bool passwordMatches = equalInConstantTime(
-        passwordCheck(live->salt, request.password).toLatin1(), live->passwordCheck.toLatin1());
-    if (!passwordMatches || live->session.userKey != *userNo
+    if (!live || live->session.userKey != *userNo
         || live->session.userId != request.userId.trimmed().toUpper())
         return std::nullopt;
+    if (!known.knows(request.loginRef, request.password)) {
+        if (!verifyPassword(request.password, live->passwordHash))
+            return std::nullopt;
+        known.remember(request.loginRef, request.password);
+    }
     const qint64 now = ServerClock::now().toSecsSinceEpoch();
     if (now - live->lastSeen >= ContactInterval)
         recordContact(db, live->session, request, now);

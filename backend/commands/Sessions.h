@@ -2,6 +2,10 @@
 
 #include "commands/Command.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
 #include <optional>
 
 namespace brxserver {
@@ -16,9 +20,25 @@ struct Request;
 // with a message. Fills session for the request log.
 void login(const Request &request, ConnectionPool &pool, Answer &answer, Session &session);
 
+// The passwords a worker has seen its logins use, in memory only. Every request repeats the
+// password; checking it against the slow hash each time would cost too much, so each login's
+// password is verified the slow way once per worker and then compared by a salted digest.
+class LoginPasswords
+{
+public:
+    LoginPasswords();
+    bool knows(const QString &loginRef, const QString &password) const;
+    void remember(const QString &loginRef, const QString &password);
+
+private:
+    QByteArray m_salt;
+    QHash<QString, QByteArray> m_digests;
+};
+
 // Every other request repeats company, user ID, password, login reference and user number;
-// they must name a login that is still live.
-std::optional<Session> checkSession(Database &db, const Request &request);
+// they must name a login that is still live, and the password must be the one the user had
+// when logging in.
+std::optional<Session> checkSession(Database &db, const Request &request, LoginPasswords &known);
 
 // The name of an access level, as the client's user window shows it.
 QString accessLevelName(int level);

@@ -69,7 +69,7 @@ void createFirstSchema(Database &db)
     const QStringList statements = {
         // System settings: every value is kept as text, numbers in their general form.
         QStringLiteral("CREATE TABLE settings (name TEXT PRIMARY KEY, value TEXT NOT NULL)"),
-        // Logins: the password check is a salted hash of the password given at login.
+        // Logins, with a fast check of the password given at login (replaced in step 2).
         u"CREATE TABLE sessions (loginref TEXT PRIMARY KEY, userkey " + bigint
             + u" NOT NULL REFERENCES \"USERS\"(\"NUMKEY\") ON DELETE CASCADE,"
               u" salt TEXT NOT NULL, passcheck TEXT NOT NULL, started "
@@ -96,6 +96,22 @@ void createFirstSchema(Database &db)
         db.execDirect(sql);
 }
 
+// Step 2: a login keeps the password hash of its user as it was at login, instead of a fast
+// check of the password, which would be quick to guess against. Logins are short-lived, so the
+// table is made anew.
+void keepLoginPasswordHash(Database &db)
+{
+    const QString bigint = db.dialect() == Dialect::PostgreSQL ? QStringLiteral("BIGINT")
+                                                               : QStringLiteral("INTEGER");
+    db.execDirect(QStringLiteral("DROP TABLE sessions"));
+    db.execDirect(u"CREATE TABLE sessions (loginref TEXT PRIMARY KEY, userkey " + bigint
+                  + u" NOT NULL REFERENCES \"USERS\"(\"NUMKEY\") ON DELETE CASCADE,"
+                    u" passhash TEXT NOT NULL, started "
+                  + bigint + u" NOT NULL, lastseen " + bigint
+                  + u" NOT NULL, ended INTEGER NOT NULL DEFAULT 0)");
+    db.execDirect(QStringLiteral("CREATE INDEX sessions_user ON sessions (userkey)"));
+}
+
 struct Step
 {
     int version;
@@ -106,6 +122,7 @@ const std::vector<Step> &steps()
 {
     static const std::vector<Step> all = {
         {1, createFirstSchema},
+        {2, keepLoginPasswordHash},
     };
     return all;
 }

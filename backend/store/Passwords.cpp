@@ -68,12 +68,12 @@ void verifyNothing(const QString &password)
     derive(password, QByteArray(SaltBytes, '\0'), Iterations);
 }
 
-QString passwordCheck(const QByteArray &salt, const QString &password)
+QByteArray quickDigest(const QByteArray &salt, const QString &password)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(salt);
     hash.addData(password.toUpper().toUtf8());
-    return QString::fromLatin1(hash.result().toHex());
+    return hash.result();
 }
 
 } // namespace brxserver

@@ -15,9 +15,9 @@ bool verifyPassword(const QString &password, const QString &stored);
 // Costs what a verification costs, so that an unknown user ID takes as long as a wrong password.
 void verifyNothing(const QString &password);
 
-// Every request repeats the password; a slow hash on each would cost too much, so a login keeps
-// a fast salted check of the password given at login.
-QString passwordCheck(const QByteArray &salt, const QString &password);
+// A fast salted digest of a password, for checks kept in memory only: never store it, since it
+// is far quicker to guess against than the hash above.
+QByteArray quickDigest(const QByteArray &salt, const QString &password);
 
 QByteArray randomBytes(int count);
 // Compares without leaking through the time taken where two texts first differ.

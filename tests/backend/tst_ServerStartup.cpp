@@ -63,6 +63,7 @@ private slots:
     void refusesBadOption();
     void keepsDataAcrossRestart();
     void createsCompanyWithAdministrator();
+    void upgradesDatabaseOfOlderSchema();
     void refusesDatabaseOfNewerSchema();
     void refusesDatabaseWhoseTablesDiffer();
 };
@@ -160,6 +161,36 @@ void tst_ServerStartup::createsCompanyWithAdministrator()
              QByteArray("<1><3>0</3></1>!+!+!+"));
 }
 
+// A database as the first schema version left it: logins kept a fast check of the password.
+void tst_ServerStartup::upgradesDatabaseOfOlderSchema()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    QCOMPARE(server.stop(), 0);
+    QVERIFY(changeDatabase(
+        server.dataDir() + "/1000.db",
+        {"DELETE FROM brx_schema WHERE version > 1",
+         "DROP TABLE sessions",
+         "CREATE TABLE sessions (loginref TEXT PRIMARY KEY, userkey INTEGER NOT NULL REFERENCES "
+         "\"USERS\"(\"NUMKEY\") ON DELETE CASCADE, salt TEXT NOT NULL, passcheck TEXT NOT NULL, "
+         "started INTEGER NOT NULL, lastseen INTEGER NOT NULL, ended INTEGER NOT NULL DEFAULT 0)",
+         "INSERT INTO sessions VALUES ('old', 1, '00', 'ab', 0, 0, 0)",
+         "UPDATE \"DRIV\" SET \"NAME\" = 'KEPT' WHERE \"NUMKEY\" = 1"}));
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    Login adm("1000", "ADM", "ADM");
+    QVERIFY(logIn(server, adm));
+    QCOMPARE(server.ask("<a><c>5</c><d>GETSTRFLD</d><e>DRIV\xB9NAME\xB9"
+                        "1</e>"
+                        + adm.tail()),
+             QByteArray("<1><3>KEPT</3></1>!+!+!+"));
+    Login old("1000", "ADM", "ADM");
+    old.ref = "old";
+    old.userNo = "1";
+    QCOMPARE(
+        server.ask("<a><c>5</c><d>GETDBDATSTR</d>" + old.tail()),
+        QByteArray("<1><4>Du er ikke logget inn. Programmet avsluttes.</4><6>1</6></1>!+!+!+"));
+}
+
 void tst_ServerStartup::refusesDatabaseOfNewerSchema()
 {
     ServerProcess server;
@@ -169,7 +200,7 @@ void tst_ServerStartup::refusesDatabaseOfNewerSchema()
                            {"INSERT INTO brx_schema (version) VALUES (99)"}));
     QVERIFY(!server.start());
     QVERIFY2(server.error().contains("company 1000: the database has schema version 99, newer "
-                                     "than this server's 1"),
+                                     "than this server's 2"),
              qPrintable(server.error()));
     QCOMPARE(server.stop(), 1);
 }
