@@ -171,6 +171,11 @@ BENCHMARK(BM_NewOrder)->Threads(4)->UseRealTime()->MinTime(2);
 class Summary : public benchmark::ConsoleReporter
 {
 public:
+    // Colours only for a terminal, so that saved output stays readable.
+    Summary()
+        : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Color : OO_None)
+    {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
