@@ -94,19 +94,26 @@ void RegisterAppWindows()
     });
 }
 
+bool RunLogin()
+{
+    {
+        frmLogin login;
+        runModal(login);
+    }
+    if (!gLoggedIn)
+        return false;
+    SaveLoginIDs();
+    return true;
+}
+
 int Main()
 {
     RunStartupSteps(QCoreApplication::applicationDirPath());
     RegisterAppWindows();
     RegisterRegisterWindows();
-    {
-        frmLogin login;
-        runModal(login);
-    }
     // Without an accepted login start-up ends here, and with it the program.
-    if (!gLoggedIn)
+    if (!RunLogin())
         return 0;
-    SaveLoginIDs();
     frmMainMenu menu;
     menu.show();
     return QApplication::exec();

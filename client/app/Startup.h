@@ -22,5 +22,8 @@ void RunStartupSteps(const QString &programFolder);
 // Registers the windows of this folder with the main menu.
 void RegisterAppWindows();
 
+// The login window; after an accepted login the IDs are remembered. True when logged in.
+bool RunLogin();
+
 // The program: start-up, login, main menu. Returns the exit code.
 int Main();

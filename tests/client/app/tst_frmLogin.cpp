@@ -1,10 +1,14 @@
 #include "app/GlobalState.h"
+#include "app/Startup.h"
+#include "app/WindowRegistry.h"
 #include "app/frmLogin.h"
 
 #include "ScriptedSeams.h"
 #include "TestServer.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +28,9 @@ private slots:
     void login_data();
     void login();
     void cancelEndsProgram();
+    void versionDoubleClickStartsUpdate();
+    void runLoginRemembersIDs_data();
+    void runLoginRemembersIDs();
 
 private:
     std::unique_ptr<TestSeams> m_seams;
@@ -155,6 +162,56 @@ void tst_frmLogin::cancelEndsProgram()
     QCOMPARE(m_seams->endings, QList<int>{0});
     QCOMPARE(m_server->connectionCount(), 0);
     QVERIFY(!gLoggedIn);
+}
+
+void tst_frmLogin::versionDoubleClickStartsUpdate()
+{
+    int updates = 0;
+    registerWindow(u"ProgUp"_s, [&updates] { ++updates; });
+    frmLogin window;
+    window.show();
+    QTest::mouseDClick(window.findChild<QLabel *>(u"lblVersion"_s), Qt::LeftButton);
+    unregisterAllWindows();
+    QCOMPARE(updates, 1);
+}
+
+void tst_frmLogin::runLoginRemembersIDs_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<QByteArray>("companyFile");
+    QTest::addColumn<QByteArray>("userFile");
+    QTest::newRow("accepted: new company remembered, same user not rewritten")
+        << QByteArray("<2>T\xB9Kari\xB9" "7\xB9" "Adm\xB9R77\xB9" "2</2>") << true
+        << QByteArray("1=3026\r\n\r\n") << QByteArray();
+    QTest::newRow("rejected: nothing remembered")
+        << QByteArray("<2>F\xB9\xB9" "0\xB9\xB9</2>") << false << QByteArray() << QByteArray();
+}
+
+void tst_frmLogin::runLoginRemembersIDs()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, loggedIn);
+    QFETCH(QByteArray, companyFile);
+    QFETCH(QByteArray, userFile);
+    QTemporaryDir dir;
+    gAppPath = dir.path() + u'/';
+    gCompanyIDAtStart = gCompanyID;
+    gUserIDAtStart = gUserID;
+    m_server->setReply(TestServer::answer(TestServer::page(body)));
+    m_seams->modal->on(u"frmLogin"_s, [](QDialog &window) {
+        auto *company = window.findChild<QLineEdit *>(u"txtCompID"_s);
+        company->setText(u"3026"_s);
+        window.findChild<QLineEdit *>(u"txtPW"_s)->setText(u"ADM"_s);
+        window.findChild<QPushButton *>(u"cmdOK"_s)->click();
+    });
+    QCOMPARE(RunLogin(), loggedIn);
+    auto read = [&dir](const char *name) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QCOMPARE(read(kCompanyIdFile), companyFile);
+    QCOMPARE(read(kUserIdFile), userFile);
 }
 
 QTEST_MAIN(tst_frmLogin)
