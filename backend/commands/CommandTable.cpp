@@ -1,6 +1,9 @@
 #include "commands/CommandTable.h"
 
 #include "commands/RecordCommands.h"
+#include "commands/RegisterChecks.h"
+#include "commands/RegisterCommands.h"
+#include "commands/RegisterLists.h"
 #include "commands/SessionCommands.h"
 #include "commands/SettingsCommands.h"
 
@@ -33,6 +36,9 @@ const CommandTable &CommandTable::standard()
         t.add(sessionCommands());
         t.add(settingsCommands());
         t.add(recordCommands());
+        t.add(registerListCommands());
+        t.add(registerCheckCommands());
+        t.add(registerCommands());
         return t;
     }();
     return table;

@@ -1,5 +1,6 @@
 #include "commands/RecordCommands.h"
 
+#include "commands/DeleteRules.h"
 #include "commands/Parameters.h"
 #include "commands/RecordRules.h"
 #include "commands/RecordValues.h"
@@ -75,6 +76,11 @@ void saveRecord(CommandContext &c)
         return;
     }
     WriteTransaction transaction(c.db);
+    refusal = checkAgainstStored(c.db, *table, *key, *assigned);
+    if (!refusal.isEmpty()) {
+        c.answer.setMessage(refusal);
+        return;
+    }
     const bool created = *key == 0;
     const qint64 savedKey = created ? insertRow(c.db, *table, *assigned) : *key;
     if (!created && !updateRow(c.db, *table, savedKey, *assigned)) {
@@ -123,7 +129,8 @@ void readNumberField(CommandContext &c)
     readField(c, true);
 }
 
-// "DELETERECORD": table ¹ key. A key with no row deletes nothing and says nothing.
+// "DELETERECORD": table ¹ key. A key with no row deletes nothing and says nothing; a row that
+// others refer to is kept with a message, as by the registers' own delete commands.
 void deleteRecord(CommandContext &c)
 {
     const std::optional<QStringList> parts = splitParameters(c.request.parameters, 2);
@@ -135,10 +142,7 @@ void deleteRecord(CommandContext &c)
     const std::optional<qint64> key = table ? keyFrom(c, parts->at(1)) : std::nullopt;
     if (!key)
         return;
-    WriteTransaction transaction(c.db);
-    if (deleteRow(c.db, *table, *key))
-        afterDelete(c.db, *table, *key);
-    transaction.commit();
+    c.answer.setMessage(deleteWithRules(c.db, *table, *key, c.session));
 }
 
 const Command Commands[] = {
@@ -146,7 +150,8 @@ const Command Commands[] = {
     {QLatin1StringView(""), kinds({7}), OrderTaker, saveRecord},
     {QLatin1StringView("GETSTRFLD"), kinds({5}), OrderTaker, readTextField},
     {QLatin1StringView("GETDBLFLD"), kinds({5}), OrderTaker, readNumberField},
-    {QLatin1StringView("DELETERECORD"), kinds({5}), Extended, deleteRecord},
+    // Each table says who may delete its rows.
+    {QLatin1StringView("DELETERECORD"), kinds({5}), OrderTaker, deleteRecord},
 };
 
 } // namespace

@@ -132,10 +132,22 @@ void afterSave(Database &db,
     }
 }
 
-void afterDelete(Database &db, const Table &table, qint64)
+QString
+checkAgainstStored(Database &db, const Table &table, qint64 key, const QList<Assignment> &assigned)
 {
-    if (isTable(table, "CHOICE"))
-        refreshAllChoiceFlags(db);
+    if (!isTable(table, "USERS") || key == 0)
+        return {};
+    const qsizetype levelField = table.fieldIndex(QLatin1StringView("ACCESSLEVEL"));
+    for (const Assignment &a : assigned) {
+        if (a.field != levelField || a.value.toDouble() >= double(Administrator))
+            continue;
+        Rows rows = db.select(QStringLiteral("SELECT 1 FROM \"USERS\" WHERE \"ACCESSLEVEL\" >= ?"
+                                             " AND \"NUMKEY\" <> ? LIMIT 1"),
+                              {double(Administrator), key});
+        if (!rows.next())
+            return Texts::lastAdministratorLevel();
+    }
+    return {};
 }
 
 } // namespace brxserver

@@ -27,7 +27,9 @@ void afterSave(Database &db,
                const QList<Assignment> &assigned,
                const Session &session);
 
-// Deleted choices leave the choice lists, which may clear choice flags of merchandise.
-void afterDelete(Database &db, const Table &table, qint64 key);
+// A message when a save would break a rule that depends on the stored rows: the last
+// administrator keeps the level. Runs inside the save's transaction, before the save.
+QString
+checkAgainstStored(Database &db, const Table &table, qint64 key, const QList<Assignment> &assigned);
 
 } // namespace brxserver

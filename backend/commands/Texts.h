@@ -41,6 +41,54 @@ inline QString noSuchRecord()
     return QStringLiteral("Posten finnes ikke.");
 }
 
+// Deletions that would leave other rows pointing at nothing, or nobody to manage the users.
+inline QString driverHasOrders()
+{
+    return QStringLiteral("Sjåføren kan ikke slettes fordi den har bestillinger. "
+                          "Merk den heller som ikke aktiv.");
+}
+inline QString departmentHasOrders()
+{
+    return QStringLiteral("Avdelingen kan ikke slettes fordi den har bestillinger.");
+}
+inline QString customerHasOrders()
+{
+    return QStringLiteral("Kunden kan ikke slettes fordi den har bestillinger.");
+}
+inline QString groupHasMerchandise()
+{
+    return QStringLiteral("Varegruppen kan ikke slettes fordi den har varer.");
+}
+inline QString groupHasOrderLines()
+{
+    return QStringLiteral("Varegruppen kan ikke slettes fordi den finnes i bestillinger.");
+}
+inline QString merchandiseHasOrderLines()
+{
+    return QStringLiteral("Varen kan ikke slettes fordi den finnes i bestillinger. "
+                          "Merk den heller som ikke aktiv.");
+}
+inline QString cannotDeleteYourself()
+{
+    return QStringLiteral("Du kan ikke slette brukeren du er logget inn som.");
+}
+inline QString lastAdministratorLevel()
+{
+    return QStringLiteral("Den siste administratoren kan ikke få lavere tilgang.");
+}
+inline QString noSuchDepartment()
+{
+    return QStringLiteral("Avdelingen finnes ikke.");
+}
+inline QString badFromPostcode()
+{
+    return QStringLiteral("Ugyldig fra nr");
+}
+inline QString badToPostcode()
+{
+    return QStringLiteral("Ugyldig til nr");
+}
+
 // A piece of the request repeated in a message: cut short, and without "<" or ">" so that it
 // cannot close the message element early.
 QString shown(const QString &text);

@@ -218,12 +218,13 @@ constexpr Field Users[] = {
 };
 static_assert(std::size(Users) == 18);
 
-// Order takers create orders, their lines and customers and cancel orders; the registers are
-// kept by extended users; users and wholesale deletion of orders belong to administrators.
+// Order takers create orders and their lines, cancel orders and keep the customers; the other
+// registers are kept by extended users; users and wholesale deletion of orders belong to
+// administrators. The registers' own commands (commands/Register*.cpp) use the same levels.
 constexpr Table Tables[] = {
     {L("ORDERS"), Orders, OrderTaker, OrderTaker, Administrator},
     {L("ORDELIN"), OrderLines, OrderTaker, OrderTaker, Administrator},
-    {L("CUST"), Customers, OrderTaker, OrderTaker, Extended},
+    {L("CUST"), Customers, OrderTaker, OrderTaker, OrderTaker},
     {L("DEPA"), Departments, OrderTaker, Extended, Extended},
     {L("DRIV"), Drivers, OrderTaker, Extended, Extended},
     {L("MERC"), Merchandise, OrderTaker, Extended, Extended},

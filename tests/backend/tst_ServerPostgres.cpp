@@ -58,6 +58,7 @@ private slots:
     void keepsSettings();
     void savesAndFetchesRecords();
     void fillsServerFieldsOfOrders();
+    void servesRegisters();
     void reportsBrokenRules();
     void servesEachCompanyInItsOwnSchema();
 
@@ -257,6 +258,42 @@ void tst_ServerPostgres::fillsServerFieldsOfOrders()
     QCOMPARE(field("ORDTIME"), QByteArray("<1><3>12:34:56</3></1>!+!+!+"));
     QCOMPARE(field("NETAMT_F"), QByteArray("<1><3>119.2</3></1>!+!+!+"));
     QCOMPARE(field("NETAMT_H"), QByteArray("<1><3>200</3></1>!+!+!+"));
+}
+
+void tst_ServerPostgres::servesRegisters()
+{
+    const auto value = [](const QByteArray &v) -> QByteArray {
+        return "<1><3>" + v + "</3></1>!+!+!+";
+    };
+    // Searches: parts of texts compared in SQL, a limit bound as a value.
+    QCOMPARE(ask("<a><c>2</c><d>CUST</d><e>per+h</e>"),
+             QByteArray("<1><2>1\xB9"
+                        "22446688    PER HANSEN                     STORGATA 15                   "
+                        "       0155 OSLO</2></1>!+!+!+"));
+    QCOMPARE(ask("<a><c>2</c><d>SRCHSTREET</d><e>KARL+JOHANS+GATE+30</e>"),
+             QByteArray("<1><2>3\xB9KARL JOHANS GATE                 26      47  0162    OSLO    "
+                        "           1 SENTRUM</2></1>!+!+!+"));
+    QCOMPARE(ask("<a><c>3</c><d>DRIV</d>").left(40),
+             QByteArray("<1><2>1\xB9"
+                        "11 PER OLSEN</2><2>2\xB9"
+                        "12 AHMED KH"));
+    QCOMPARE(ask("<a><c>5</c><d>VALIDDRIV</d><e>0\xB9"
+                 "11\xB9per+olsen</e>"),
+             value("F\xB9"
+                   "F"));
+    QCOMPARE(ask("<a><c>5</c><d>MERCCH1SAVE</d><e>2\xB9"
+                 "6\xB9"
+                 "5</e>"),
+             Done);
+    QCOMPARE(ask("<a><c>5</c><d>MERCCH1STR</d><e>2</e>"), value("$6$5$"));
+    QCOMPARE(ask("<a><c>5</c><d>SETSTREETDEPA</d><e>2\xB9"
+                 "0154\xB9"
+                 "0155</e>"),
+             value("2"));
+    QCOMPARE(ask("<a><c>5</c><d>DEL_MGROUP</d><e>1</e>"),
+             messageAnswer("Varegruppen kan ikke slettes fordi den har varer."));
+    QCOMPARE(ask("<a><c>5</c><d>DEL_DRIV</d><e>5</e>"), Done);
+    QCOMPARE(ask("<a><c>5</c><d>GETDEPAKEY</d><e>3</e>"), value("3"));
 }
 
 void tst_ServerPostgres::reportsBrokenRules()

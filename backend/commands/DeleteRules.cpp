@@ -1,0 +1,74 @@
+#include "commands/DeleteRules.h"
+
+#include "commands/Command.h"
+#include "commands/Texts.h"
+#include "store/Catalog.h"
+#include "store/ChoiceLists.h"
+#include "store/Database.h"
+#include "store/RecordStore.h"
+
+namespace brxserver {
+
+namespace {
+
+bool isTable(const Table &table, const char *name)
+{
+    return table.name == QLatin1StringView(name);
+}
+
+// Whether a row of `table` has `key` in `field`; both names come from the catalog.
+bool referredTo(Database &db, QLatin1StringView table, QLatin1StringView field, qint64 key)
+{
+    Q_ASSERT(findTable(table) && findTable(table)->field(field));
+    Rows rows = db.select(u"SELECT 1 FROM \"" + table + u"\" WHERE \"" + field + u"\" = ? LIMIT 1",
+                          {key});
+    return rows.next();
+}
+
+QString refusal(Database &db, const Table &table, qint64 key, const Session &session)
+{
+    using L = QLatin1StringView;
+    if (isTable(table, "DRIV") && referredTo(db, L("ORDERS"), L("DRIVKEY"), key))
+        return Texts::driverHasOrders();
+    if (isTable(table, "DEPA") && referredTo(db, L("ORDERS"), L("DEPAKEY"), key))
+        return Texts::departmentHasOrders();
+    if (isTable(table, "CUST") && referredTo(db, L("ORDERS"), L("CUSTKEY"), key))
+        return Texts::customerHasOrders();
+    if (isTable(table, "MERC") && referredTo(db, L("ORDELIN"), L("MERCKEY"), key))
+        return Texts::merchandiseHasOrderLines();
+    if (isTable(table, "MGROUP")) {
+        if (referredTo(db, L("MERC"), L("MGROUPKEY"), key))
+            return Texts::groupHasMerchandise();
+        if (referredTo(db, L("ORDELIN"), L("MGROUPKEY"), key))
+            return Texts::groupHasOrderLines();
+    }
+    // Only administrators delete users; as none may delete himself, one always remains.
+    if (isTable(table, "USERS") && key == session.userKey)
+        return Texts::cannotDeleteYourself();
+    return {};
+}
+
+// Logins and choice-list entries go with their rows by the database's own references.
+void afterDelete(Database &db, const Table &table, qint64 key)
+{
+    if (isTable(table, "CHOICE"))
+        refreshAllChoiceFlags(db);
+    else if (isTable(table, "DEPA"))
+        db.exec(QStringLiteral("UPDATE \"CUST\" SET \"DEPAKEY\" = 0 WHERE \"DEPAKEY\" = ?"), {key});
+}
+
+} // namespace
+
+QString deleteWithRules(Database &db, const Table &table, qint64 key, const Session &session)
+{
+    WriteTransaction transaction(db);
+    const QString refused = refusal(db, table, key, session);
+    if (!refused.isEmpty())
+        return refused;
+    if (deleteRow(db, table, key))
+        afterDelete(db, table, key);
+    transaction.commit();
+    return {};
+}
+
+} // namespace brxserver
