@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -23,6 +24,8 @@ frmUserStatus::frmUserStatus(QWidget *parent)
         this);
     heading->setObjectName(QStringLiteral("lblHeading"));
     heading->setFont(fixed);
+    heading->setIndent(style()->pixelMetric(QStyle::PM_DefaultFrameWidth)
+                       + style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
     m_lstList = new QListWidget(this);
     m_lstList->setObjectName(QStringLiteral("lstList"));
     m_lstList->setFont(fixed);

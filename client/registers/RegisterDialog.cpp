@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QStyle>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -139,5 +140,9 @@ QLabel *RegisterDialog::makeFixedLabel(const char *name, const QString &text)
     auto *label = new QLabel(text, this);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Headings stand over list rows: indent them by the list's frame and item margin so that
+    // the columns line up.
+    label->setIndent(style()->pixelMetric(QStyle::PM_DefaultFrameWidth)
+                     + style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
     return label;
 }
