@@ -11,11 +11,11 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QStyle>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 
 QString TrimmedText(const QLineEdit *box)
