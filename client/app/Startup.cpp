@@ -49,7 +49,7 @@ void RunStartupSteps(const QString &programFolder)
 {
     RegisterControls();
 
-    // The order-overview filter starts empty: it is a plain value that begins cleared.
+    // The order-overview filter is reset here once the overview exists (followup/).
 
     gFtpHost = QString::fromLatin1(kDefaultFtpHost);
     gServerHost = QString::fromLatin1(kDefaultServerHost);
