@@ -82,6 +82,7 @@ void frmMainMenu::build()
     auto *layout = new QVBoxLayout(central);
     layout->addWidget(m_lblUserInfo);
     layout->addLayout(buttons);
+    layout->addStretch(); // spare height goes below the buttons, not into the user line
     layout->addWidget(m_frame1);
 
     connect(m_cmdOrders, &QPushButton::clicked, this, &frmMainMenu::cmdOrders_Click);
