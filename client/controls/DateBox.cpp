@@ -143,7 +143,7 @@ bool possibleDate(const QString &text, const QString &format)
 } // namespace
 
 DateBox::DateBox(QWidget *parent)
-    : QAbstractSpinBox(parent)
+    : InputBox(parent)
 {
     m_calendarAction = new QAction(style()->standardIcon(QStyle::SP_ArrowDown), QString(), this);
     m_calendarAction->setObjectName(QStringLiteral("cmdCalendar"));
@@ -177,12 +177,6 @@ void DateBox::setDisplayFormat(const QString &format)
     m_displayFormat = format;
     showValue();
     updateGeometry();
-}
-
-void DateBox::setSpin(bool on)
-{
-    m_spin = on;
-    setButtonSymbols(on ? UpDownArrows : NoButtons);
 }
 
 void DateBox::clear()
@@ -250,39 +244,9 @@ QSize DateBox::minimumSizeHint() const
 
 QAbstractSpinBox::StepEnabled DateBox::stepEnabled() const
 {
-    if (!m_spin || isReadOnly() || !m_value.isValid())
+    if (!spin() || isReadOnly() || !m_value.isValid())
         return StepNone;
     return StepUpEnabled | StepDownEnabled;
-}
-
-void DateBox::focusInEvent(QFocusEvent *event)
-{
-    // Focus coming back from the calendar or a context menu is not a new visit.
-    const bool entering = !m_editing;
-    if (entering) {
-        m_editing = true;
-        showValue();
-    }
-    QAbstractSpinBox::focusInEvent(event);
-    if (!entering)
-        return;
-    if (m_selectAllOnFocus) {
-        selectAll();
-        // The click that gave the focus places the cursor after this event; select again then.
-        if (event->reason() == Qt::MouseFocusReason)
-            QMetaObject::invokeMethod(this, &DateBox::selectAll, Qt::QueuedConnection);
-    }
-    emit gotFocus();
-}
-
-void DateBox::focusOutEvent(QFocusEvent *event)
-{
-    if (event->reason() != Qt::PopupFocusReason) {
-        commit();
-        m_editing = false;
-        showValue();
-    }
-    QAbstractSpinBox::focusOutEvent(event);
 }
 
 void DateBox::keyPressEvent(QKeyEvent *event)
@@ -328,7 +292,7 @@ void DateBox::commit()
 
 void DateBox::showValue()
 {
-    const QString format = qtFormat(m_editing ? m_inputFormat : m_displayFormat);
+    const QString format = qtFormat(editing() ? m_inputFormat : m_displayFormat);
     const QString text = m_value.isValid() ? m_value.toString(format) : QString();
     if (lineEdit()->text() == text)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractSpinBox>
+#include "InputBox.h"
 #include <QDate>
 
 class QAction;
@@ -26,7 +26,7 @@ class QLabel;
 // month and year ("desember 2026").
 //
 // A new box is empty, with both formats "dd.mm.yyyy" and spin buttons on.
-class DateBox : public QAbstractSpinBox
+class DateBox : public InputBox
 {
     Q_OBJECT
 public:
@@ -40,15 +40,9 @@ public:
     void setInputFormat(const QString &format);
     QString displayFormat() const { return m_displayFormat; }
     void setDisplayFormat(const QString &format);
-    // Spin buttons, and the Up/Down keys and the mouse wheel that go with them: a day per step.
-    bool spin() const { return m_spin; }
-    void setSpin(bool on);
     // Kept as the windows set it; the box checks dates the same way in every mode.
     int validationMode() const { return m_validationMode; }
     void setValidationMode(int mode) { m_validationMode = mode; }
-    // Select the whole text whenever the box receives the focus, by mouse as well.
-    bool selectAllOnFocus() const { return m_selectAllOnFocus; }
-    void setSelectAllOnFocus(bool on) { m_selectAllOnFocus = on; }
 
     // "dd.mm.yyyy" in the windows' notation to Qt's "dd.MM.yyyy".
     static QString qtFormat(const QString &format);
@@ -60,21 +54,19 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
-    void gotFocus();
     // On every change, whether typed, picked, stepped or set by the program.
     void valueChanged(const QDate &date);
 
 protected:
     StepEnabled stepEnabled() const override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void changeValue(const QDate &date);
     void onTextChanged(const QString &text);
     void commit();
-    void showValue();
+    void leaving() override { commit(); }
+    void showValue() override;
     void showCalendar();
     void createCalendar();
     void showHeading();
@@ -82,12 +74,9 @@ private:
 
     QString m_inputFormat = QStringLiteral("dd.mm.yyyy");
     QString m_displayFormat = QStringLiteral("dd.mm.yyyy");
-    bool m_spin = true;
     int m_validationMode = 0;
-    bool m_selectAllOnFocus = false;
     QDate m_value;
     QDate m_committed;       // what leaving the box with a half-typed date goes back to
-    bool m_editing = false;  // has the focus, shows the input format
     bool m_updating = false; // the box itself is setting the text
     QAction *m_calendarAction = nullptr;
     QFrame *m_popup = nullptr;

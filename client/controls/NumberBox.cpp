@@ -19,7 +19,7 @@ bool isDigit(QChar c)
 } // namespace
 
 NumberBox::NumberBox(QWidget *parent)
-    : QAbstractSpinBox(parent)
+    : InputBox(parent)
     , m_format(parseMask(QStringLiteral("######")))
     , m_displayFormat(parseMask(QStringLiteral("#####0")))
 {
@@ -33,7 +33,7 @@ void NumberBox::setValue(double value)
     value = bounded(value);
     const bool changed = value != m_value;
     m_value = value;
-    if (changed || !m_editing)
+    if (changed || !editing())
         showValue();
     if (changed)
         emit valueChanged(m_value);
@@ -69,16 +69,10 @@ void NumberBox::setMaxValue(double value)
     updateGeometry();
 }
 
-void NumberBox::setSpin(bool on)
-{
-    m_spin = on;
-    setButtonSymbols(on ? UpDownArrows : NoButtons);
-}
-
 void NumberBox::clear()
 {
     lineEdit()->clear();
-    if (!m_editing)
+    if (!editing())
         showValue();
 }
 
@@ -149,42 +143,13 @@ QSize NumberBox::minimumSizeHint() const
 QAbstractSpinBox::StepEnabled NumberBox::stepEnabled() const
 {
     StepEnabled steps = StepNone;
-    if (!m_spin || isReadOnly())
+    if (!spin() || isReadOnly())
         return steps;
     if (m_value < m_max)
         steps |= StepUpEnabled;
     if (m_value > m_min)
         steps |= StepDownEnabled;
     return steps;
-}
-
-void NumberBox::focusInEvent(QFocusEvent *event)
-{
-    // Focus coming back from a popup (a context menu) is not a new visit.
-    const bool entering = !m_editing;
-    if (entering) {
-        m_editing = true;
-        showValue();
-    }
-    QAbstractSpinBox::focusInEvent(event);
-    if (!entering)
-        return;
-    if (m_selectAllOnFocus) {
-        selectAll();
-        // The click that gave the focus places the cursor after this event; select again then.
-        if (event->reason() == Qt::MouseFocusReason)
-            QMetaObject::invokeMethod(this, &NumberBox::selectAll, Qt::QueuedConnection);
-    }
-    emit gotFocus();
-}
-
-void NumberBox::focusOutEvent(QFocusEvent *event)
-{
-    if (event->reason() != Qt::PopupFocusReason) {
-        m_editing = false;
-        showValue();
-    }
-    QAbstractSpinBox::focusOutEvent(event);
 }
 
 void NumberBox::keyPressEvent(QKeyEvent *event)
@@ -269,7 +234,7 @@ void NumberBox::onTextChanged(const QString &text)
 
 void NumberBox::showValue()
 {
-    const QString text = formatNumber(m_value, m_editing ? m_format : m_displayFormat);
+    const QString text = formatNumber(m_value, editing() ? m_format : m_displayFormat);
     if (lineEdit()->text() == text)
         return;
     const QScopedValueRollback guard(m_updating, true);

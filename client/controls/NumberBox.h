@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractSpinBox>
+#include "InputBox.h"
 
 // Numeric input box. Its formats are digit masks: "#" is a digit shown when needed, "0" a digit
 // always shown, and a "," starts the decimals ("###", "##0", "##0,00"). The input format
@@ -19,7 +19,7 @@
 //
 // A new box has the formats "######" and "#####0", the range 0 to 999999, spin buttons on and
 // the value 0; the windows set their own.
-class NumberBox : public QAbstractSpinBox
+class NumberBox : public InputBox
 {
     Q_OBJECT
 public:
@@ -39,13 +39,6 @@ public:
     void setMinValue(double value);
     double maxValue() const { return m_max; }
     void setMaxValue(double value);
-    // Spin buttons, and the Up/Down keys and the mouse wheel that go with them.
-    bool spin() const { return m_spin; }
-    void setSpin(bool on);
-    // Select the whole text whenever the box receives the focus, by mouse as well (a Tab into
-    // the box selects it anyway).
-    bool selectAllOnFocus() const { return m_selectAllOnFocus; }
-    void setSelectAllOnFocus(bool on) { m_selectAllOnFocus = on; }
 
     void clear() override;
     void stepBy(int steps) override;
@@ -54,14 +47,11 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
-    void gotFocus();
     // On every change, whether typed, stepped or set by the program.
     void valueChanged(double value);
 
 protected:
     StepEnabled stepEnabled() const override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -80,15 +70,12 @@ private:
     double bounded(double value) const;
     void changeValue(double value);
     void onTextChanged(const QString &text);
-    void showValue();
+    void showValue() override;
 
     Mask m_format;
     Mask m_displayFormat;
     double m_value = 0;
     double m_min = 0;
     double m_max = 999999;
-    bool m_spin = true;
-    bool m_selectAllOnFocus = false;
-    bool m_editing = false;  // has the focus, shows the input format
     bool m_updating = false; // the box itself is setting the text
 };
