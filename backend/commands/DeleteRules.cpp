@@ -42,10 +42,29 @@ QString refusal(Database &db, const Table &table, qint64 key, const Session &ses
         if (referredTo(db, L("ORDELIN"), L("MGROUPKEY"), key))
             return Texts::groupHasOrderLines();
     }
+    if (isTable(table, "USERS") && referredTo(db, L("ORDERS"), L("USERKEY"), key))
+        return Texts::userHasOrders();
     // Only administrators delete users; as none may delete himself, one always remains.
     if (isTable(table, "USERS") && key == session.userKey)
         return Texts::cannotDeleteYourself();
     return {};
+}
+
+// Streets know their department by its number, so a later department given the same number
+// would take over the streets of a deleted one: they lose the number first, unless another
+// department has it. They are then served by no department (number 0) until they are given one
+// in the street window or by postcode range. Refusing instead would leave the user no easy way
+// to release exactly these streets: a postcode range may take in streets of other departments.
+void beforeDelete(Database &db, const Table &table, qint64 key)
+{
+    if (isTable(table, "DEPA")) {
+        db.exec(
+            QStringLiteral("UPDATE \"STREET\" SET \"DEPANUM\" = 0 WHERE \"DEPANUM\" IN"
+                           " (SELECT \"NUMBER\" FROM \"DEPA\" WHERE \"NUMKEY\" = ?) AND NOT EXISTS"
+                           " (SELECT 1 FROM \"DEPA\" WHERE \"NUMBER\" = \"STREET\".\"DEPANUM\""
+                           " AND \"NUMKEY\" <> ?)"),
+            {key, key});
+    }
 }
 
 // Logins and choice-list entries go with their rows by the database's own references.
@@ -65,6 +84,7 @@ QString deleteWithRules(Database &db, const Table &table, qint64 key, const Sess
     const QString refused = refusal(db, table, key, session);
     if (!refused.isEmpty())
         return refused;
+    beforeDelete(db, table, key);
     if (deleteRow(db, table, key))
         afterDelete(db, table, key);
     transaction.commit();

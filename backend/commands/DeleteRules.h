@@ -9,12 +9,12 @@ struct Session;
 struct Table;
 
 // Deletes one row by key, unless that would leave other rows pointing at nothing: drivers,
-// departments and customers that orders refer to, merchandise and groups that order lines
-// refer to, and groups that still have merchandise are kept, and so is the caller's own user.
-// Returns the refusal; empty when the row was deleted or there was none. What goes with a
+// departments, customers and users that orders refer to, merchandise and groups that order
+// lines refer to, and groups that still have merchandise are kept, and so is the caller's own
+// user. Returns the refusal; empty when the row was deleted or there was none. What goes with a
 // deleted row goes in the same transaction: a choice leaves the choice lists (and merchandise
 // may lose its choice flags), a department leaves the customers that had it as their usual
-// department, a user's logins end.
+// department and the streets it served, a user's logins end.
 QString deleteWithRules(Database &db, const Table &table, qint64 key, const Session &session);
 
 } // namespace brxserver

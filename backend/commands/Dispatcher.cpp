@@ -17,6 +17,22 @@ namespace {
 
 Q_LOGGING_CATEGORY(requestLog, "brx.request")
 
+// Thrown inside a write transaction whose request's login ended or changed after the request
+// checked it.
+struct LoginChanged
+{
+};
+
+// A request whose login changes while it waits for the write lock runs again from the login
+// check; a login that keeps changing beyond this many runs is taken as gone.
+constexpr int MaxRuns = 3;
+
+void refuseLogin(Answer &answer)
+{
+    answer.setMessage(Texts::notLoggedIn());
+    answer.setAction(Answer::ActionEnd);
+}
+
 // One line per request: company, user, kind, command or table and key, time taken, and the
 // message when there was one. Never the password, the parameters or the record text.
 void logRequest(const Request *r, const Answer &answer, const QElapsedTimer &timer)
@@ -71,8 +87,7 @@ QString Dispatcher::answer(const QString &requestText)
         } else if ((db = m_pool.get(r.companyId))) {
             run(r, *db, answer);
         } else {
-            answer.setMessage(Texts::notLoggedIn());
-            answer.setAction(Answer::ActionEnd);
+            refuseLogin(answer);
         }
     } catch (const DbError &e) {
         qWarning().noquote() << "database error for company" << r.companyId << ":" << e.what();
@@ -88,12 +103,35 @@ QString Dispatcher::answer(const QString &requestText)
 
 void Dispatcher::run(const Request &r, Database &db, Answer &answer)
 {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            runOnce(r, db, answer);
+            return;
+        } catch (const LoginChanged &) {
+            // What the run wrote is undone; the next run's login check sees the change and
+            // refuses, or goes on at the new level.
+            answer = Answer();
+            if (attempt == MaxRuns) {
+                refuseLogin(answer);
+                return;
+            }
+        }
+    }
+}
+
+// The login is checked before the command, and again inside every write transaction the
+// command begins, so that what the command writes is written by a live login.
+void Dispatcher::runOnce(const Request &r, Database &db, Answer &answer)
+{
     const std::optional<Session> session = checkSession(db, r, m_passwords);
     if (!session) {
-        answer.setMessage(Texts::notLoggedIn());
-        answer.setAction(Answer::ActionEnd);
+        refuseLogin(answer);
         return;
     }
+    const WriteCheckScope loginCheck(db, [&db, &session] {
+        if (!loginUnchanged(db, *session))
+            throw LoginChanged();
+    });
     const int kind = r.kind();
     if (kind < 2 || kind > 8) {
         answer.setMessage(Texts::unknownKind(r.kindText));

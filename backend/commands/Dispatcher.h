@@ -25,6 +25,7 @@ public:
 
 private:
     void run(const Request &request, Database &db, Answer &answer);
+    void runOnce(const Request &request, Database &db, Answer &answer);
 
     ConnectionPool &m_pool;
     const CommandTable &m_commands;

@@ -27,9 +27,7 @@ QString ListLayout::line(const QStringList &values) const
     };
     for (qsizetype i = 0; i < m_places.size() && i < values.size(); ++i) {
         const Place &place = m_places[i];
-        QString value = values[i];
-        if (i + 1 < m_places.size() && place.align == Left)
-            value.truncate(qMax<qsizetype>(0, m_places[i + 1].start - place.start - 1));
+        const QString &value = values[i];
         if (value.isEmpty())
             continue;
         padTo(place.align == Left ? place.start : place.end - value.size());

@@ -7,10 +7,12 @@
 namespace brxserver {
 
 // Lays out the rows of a list in the columns of the heading the client shows above it, in a
-// fixed-pitch font: a text starts where its caption starts, a number ends where its caption
-// ends, a text is cut one short of the next column so that a blank always parts two values,
-// and the last value runs to the end of the line. Empty values leave their column blank; a line
-// never ends in blanks.
+// fixed-pitch font: a text starts where its caption starts and a number ends where its caption
+// ends. No value is ever cut, so that two rows that differ only at the end of a value never look
+// alike: a text may run on into the room a right-aligned number after it leaves unused, and a
+// value too long even for that pushes the rest of its row to the right, always with a blank
+// between two values; the next value that has room again stands in its column. Empty values
+// leave their column blank; a line never ends in blanks.
 class ListLayout
 {
 public:

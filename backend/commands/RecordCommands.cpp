@@ -38,7 +38,9 @@ std::optional<qint64> keyFrom(CommandContext &c, const QString &text)
     return key;
 }
 
-// All fields, NUMKEY first; a key with no row gives a record of zeros and empty texts.
+// All fields, NUMKEY first; a key with no row gives a record of zeros and empty texts. A field
+// the caller may not read (a department's passwords below the department window's level) is
+// sent empty in its place, so that every other field keeps its position.
 void fetchRecord(CommandContext &c)
 {
     const Table *table = tableFor(c, c.request.table, &Table::fetchLevel);
@@ -49,7 +51,9 @@ void fetchRecord(CommandContext &c)
     QStringList values;
     for (std::size_t i = 0; i < table->fields.size(); ++i) {
         const Field &field = table->fields[i];
-        values.append(row ? wireText(field, row->at(qsizetype(i))) : emptyWireText(field));
+        const bool readable = c.session.level >= table->fieldReadLevel(field);
+        values.append(row && readable ? wireText(field, row->at(qsizetype(i)))
+                                      : emptyWireText(field));
     }
     c.answer.setRecord(joinRecordText(values));
 }

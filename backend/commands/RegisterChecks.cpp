@@ -20,9 +20,7 @@ QString flag(bool free)
 
 QString comparable(const QString &text)
 {
-    QString s = text.trimmed();
-    s.replace(u'\'', u'\u00B4').replace(u'\\', u'/');
-    return s;
+    return asParameterText(text.trimmed());
 }
 
 bool sameName(const QString &a, const QString &b)
@@ -147,16 +145,21 @@ void validGroup(CommandContext &c)
 }
 
 // The customer register is large: its telephone numbers, kept in capitals, are looked up by
-// the index instead of reading every row.
+// the index instead of reading every row. Only a number holding "´" or "/", which a stored
+// number may hold as "'" or "\", is compared with every row made alike.
 void validCustomer(CommandContext &c)
 {
     qint64 key = 0;
     const std::optional<QStringList> parts = parameters(c, 2, &key);
     if (!parts)
         return;
-    Rows rows = c.db.select(QStringLiteral("SELECT 1 FROM \"CUST\" WHERE \"ID\" = ?"
-                                           " AND \"NUMKEY\" <> ? LIMIT 1"),
-                            {parts->at(1).trimmed().toUpper(), key});
+    const QString id = comparable(parts->at(1)).toUpper();
+    static const QString exact = QStringLiteral("SELECT 1 FROM \"CUST\" WHERE \"ID\" = ?"
+                                                " AND \"NUMKEY\" <> ? LIMIT 1");
+    static const QString alike = u"SELECT 1 FROM \"CUST\" WHERE "
+                                 + asParameterTextSql(QStringLiteral("\"ID\""))
+                                 + u" = ? AND \"NUMKEY\" <> ? LIMIT 1";
+    Rows rows = c.db.select(mayStandForOther(id) ? alike : exact, {id, key});
     c.answer.setValue(flag(!rows.next()));
 }
 

@@ -1,6 +1,7 @@
 #include "commands/RegisterLists.h"
 
 #include "commands/ListLayout.h"
+#include "commands/Parameters.h"
 #include "commands/Texts.h"
 #include "protocol/Answer.h"
 #include "protocol/Numbers.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 namespace brxserver {
 
@@ -61,10 +63,30 @@ QString number(const Rows &rows, int column)
     return formatNumber(rows.value(column).toDouble());
 }
 
-// The search text of a searched list, as the client sends it: trimmed and in capitals.
+// The search text of a searched list, as the client sends it: trimmed and in capitals. Stored
+// texts are compared with it made alike as parameter texts (asParameterTextSql()).
 QString searchText(const CommandContext &c)
 {
-    return c.request.parameters.trimmed().toUpper();
+    return asParameterText(c.request.parameters.trimmed().toUpper());
+}
+
+// A search text that ends in a house number, perhaps with an entrance letter typed right after
+// it or after a blank: "KARL JOHANS GATE 30", "STORGATA 12B", "STORGATA 12 B".
+struct HouseSearch
+{
+    QString street;
+    QString number;   // the digits as typed
+    QString entrance; // one letter, or empty
+};
+
+std::optional<HouseSearch> houseSearch(const QString &search)
+{
+    static const QRegularExpression withHouse(
+        QStringLiteral("^(.*\\S)\\s+(\\d{1,6})\\s*(\\p{L}?)$"));
+    const QRegularExpressionMatch m = withHouse.match(search);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return HouseSearch{m.captured(1), m.captured(2), m.captured(3)};
 }
 
 // Drivers ---------------------------------------------------------------------------------------
@@ -197,14 +219,16 @@ void choiceRegisterList(CommandContext &c)
 
 // Merchandise -----------------------------------------------------------------------------------
 
-// A medium price of 0 means the item has one size: that column stays blank.
+// A medium price of 0 means the item has one size: that column stays blank. The codes are the
+// numbers order takers type, lined up at the right like the other numbers; that leaves a name
+// of the longest kind the room a short code does not use.
 void merchandiseList(CommandContext &c)
 {
     static const ListLayout layout(
         QStringLiteral(
             "Navn                              Kode    Stor  Med   Lav-MVA   Rab   Aktiv"),
         {{QStringLiteral("Navn")},
-         {QStringLiteral("Kode")},
+         {QStringLiteral("Kode"), Align::Right},
          {QStringLiteral("Stor"), Align::Right},
          {QStringLiteral("Med"), Align::Right},
          {QStringLiteral("Lav-MVA")},
@@ -245,8 +269,22 @@ void merchandiseChoices(CommandContext &c)
 
 // Customers -------------------------------------------------------------------------------------
 
+// A customer's delivery address as it is searched: the street, a blank, the house number and
+// the entrance, in capitals and without blanks inside the number, so that "STORGATA 12B" finds
+// the house number "12b" as well as "12" with the entrance "B".
+constexpr char CustomerAddressSql[]
+    = "\"DEL_STREET\" || ' ' || replace(upper(\"DEL_HOUSENO\"), ' ', '')"
+      " || upper(\"DEL_ENTRANCE\")";
+
+// The same form of a search text that ends in a house number.
+QString addressSearch(const QString &search)
+{
+    const std::optional<HouseSearch> house = houseSearch(search);
+    return house ? house->street + u' ' + house->number + house->entrance : search;
+}
+
 // Customers whose telephone number, name, one of the two search names (the later words of the
-// name), or street with house number starts with the search text. No text finds nobody.
+// name), or delivery address starts with the search text. No text finds nobody.
 void customerSearch(CommandContext &c)
 {
     static const ListLayout layout(
@@ -260,23 +298,32 @@ void customerSearch(CommandContext &c)
     if (search.isEmpty())
         return;
     const qint64 n = search.size();
+    const QString address = addressSearch(search);
+    const auto alike = [](const char *expression) {
+        return asParameterTextSql(QString::fromUtf8(expression));
+    };
+    static const QString sql
+        = QStringLiteral("SELECT \"NUMKEY\", \"ID\", \"NAME\", \"DEL_STREET\", \"DEL_HOUSENO\","
+                         " \"DEL_ENTRANCE\", \"DEL_POSTCODE\", \"DEL_CITY\" FROM \"CUST\""
+                         " WHERE substr(%1, 1, ?) = ? OR substr(%2, 1, ?) = ?"
+                         " OR substr(%3, 1, ?) = ? OR substr(%4, 1, ?) = ? OR substr(%5, 1, ?) = ?"
+                         " ORDER BY \"NAME\", \"NUMKEY\" LIMIT ?")
+              .arg(alike("\"ID\""),
+                   alike("\"NAME\""),
+                   alike("\"SRCHNAME1\""),
+                   alike("\"SRCHNAME2\""),
+                   alike(CustomerAddressSql));
     Rows rows = c.db.select(
-        QStringLiteral("SELECT \"NUMKEY\", \"ID\", \"NAME\", \"DEL_STREET\", \"DEL_HOUSENO\", "
-                       "\"DEL_ENTRANCE\","
-                       " \"DEL_POSTCODE\", \"DEL_CITY\" FROM \"CUST\""
-                       " WHERE substr(\"ID\", 1, ?) = ? OR substr(\"NAME\", 1, ?) = ?"
-                       " OR substr(\"SRCHNAME1\", 1, ?) = ? OR substr(\"SRCHNAME2\", 1, ?) = ?"
-                       " OR substr(\"DEL_STREET\" || ' ' || \"DEL_HOUSENO\", 1, ?) = ?"
-                       " ORDER BY \"NAME\", \"NUMKEY\" LIMIT ?"),
-        {n, search, n, search, n, search, n, search, n, search, SearchLimit});
+        sql,
+        {n, search, n, search, n, search, n, search, qint64(address.size()), address, SearchLimit});
     QList<Row> list;
     while (rows.next()) {
-        const QString address
+        const QString shownAddress
             = QStringList{text(rows, 3), text(rows, 4) + text(rows, 5)}.join(u' ').trimmed();
         const QString place = QStringList{text(rows, 6), text(rows, 7)}.join(u' ').trimmed();
         list.append({rows.value(0).toLongLong(),
                      text(rows, 2),
-                     layout.line({text(rows, 1), text(rows, 2), address, place})});
+                     layout.line({text(rows, 1), text(rows, 2), shownAddress, place})});
     }
     sortByName(list);
     answerRows(c, list);
@@ -291,35 +338,38 @@ struct StreetLine
 };
 
 // Street stretches whose name or postcode starts with the search text. A text that ends in a
-// house number ("KARL JOHANS GATE 30", "STORGATA 15B") also finds the stretches of the street
-// whose numbers take in that house; a stretch from 0 to 0 takes in every house.
+// house number ("KARL JOHANS GATE 30", "STORGATA 15B", "STORGATA 15 B") also finds the
+// stretches of the street whose numbers take in that house; a stretch from 0 to 0 takes in
+// every house.
 QList<StreetLine> findStreets(CommandContext &c)
 {
     const QString search = searchText(c);
     if (search.isEmpty())
         return {};
-    static const QRegularExpression withHouse(QStringLiteral("^(.*\\S)\\s+(\\d{1,6})[A-Z]?$"));
-    const QRegularExpressionMatch house = withHouse.match(search);
-    const QString street = house.hasMatch() ? house.captured(1) : search;
-    const qint64 houseNo = house.hasMatch() ? house.captured(2).toLongLong() : -1;
-    Rows rows = c.db.select(
-        QStringLiteral(
-            "SELECT \"NUMKEY\", \"NAME\", \"FROMNO\", \"TONO\", \"POSTCODE\", \"CITY\", \"MAPREF\","
-            " \"DEPANUM\" FROM \"STREET\""
-            " WHERE substr(\"NAME\", 1, ?) = ? OR substr(\"POSTCODE\", 1, ?) = ?"
-            " OR (substr(\"NAME\", 1, ?) = ? AND ((\"FROMNO\" <= ? AND \"TONO\" >= ?)"
-            "     OR (\"FROMNO\" = 0 AND \"TONO\" = 0)))"
-            " ORDER BY \"NAME\", \"FROMNO\", \"NUMKEY\" LIMIT ?"),
-        {qint64(search.size()),
-         search,
-         qint64(search.size()),
-         search,
-         qint64(street.size()),
-         street,
-         houseNo,
-         houseNo,
-         SearchLimit});
+    const std::optional<HouseSearch> house = houseSearch(search);
+    const QString street = house ? house->street : search;
+    const qint64 houseNo = house ? house->number.toLongLong() : -1;
+    // Read before the streets: PostgreSQL hands rows over one at a time, and another statement on
+    // the connection would end the street rows after the first.
     const QHash<qint64, QString> departments = departmentNames(c.db);
+    static const QString sql
+        = QStringLiteral("SELECT \"NUMKEY\", \"NAME\", \"FROMNO\", \"TONO\", \"POSTCODE\","
+                         " \"CITY\", \"MAPREF\", \"DEPANUM\" FROM \"STREET\""
+                         " WHERE substr(%1, 1, ?) = ? OR substr(\"POSTCODE\", 1, ?) = ?"
+                         " OR (substr(%1, 1, ?) = ? AND ((\"FROMNO\" <= ? AND \"TONO\" >= ?)"
+                         "     OR (\"FROMNO\" = 0 AND \"TONO\" = 0)))"
+                         " ORDER BY \"NAME\", \"FROMNO\", \"NUMKEY\" LIMIT ?")
+              .arg(asParameterTextSql(QStringLiteral("\"NAME\"")));
+    Rows rows = c.db.select(sql,
+                            {qint64(search.size()),
+                             search,
+                             qint64(search.size()),
+                             search,
+                             qint64(street.size()),
+                             street,
+                             houseNo,
+                             houseNo,
+                             SearchLimit});
     QList<StreetLine> lines;
     while (rows.next()) {
         const qint64 departmentNo = qint64(rows.value(7).toDouble());

@@ -186,4 +186,11 @@ std::optional<Session> checkSession(Database &db, const Request &request, LoginP
     return live->session;
 }
 
+bool loginUnchanged(Database &db, const Session &session)
+{
+    const std::optional<LiveLogin> live = findLogin(db, session.loginRef);
+    return live && live->session.userKey == session.userKey
+           && live->session.userId == session.userId && live->session.level == session.level;
+}
+
 } // namespace brxserver

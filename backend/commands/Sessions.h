@@ -40,6 +40,11 @@ private:
 // when logging in.
 std::optional<Session> checkSession(Database &db, const Request &request, LoginPasswords &known);
 
+// Whether the login a request runs for is still live, for the same user ID and at the same
+// level. A request checks it again inside each of its write transactions: a logout, a deleted
+// user or a changed level committed since checkSession must not let the write through.
+bool loginUnchanged(Database &db, const Session &session);
+
 // The name of an access level, as the client's user window shows it.
 QString accessLevelName(int level);
 

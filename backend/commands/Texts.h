@@ -68,6 +68,10 @@ inline QString merchandiseHasOrderLines()
     return QStringLiteral("Varen kan ikke slettes fordi den finnes i bestillinger. "
                           "Merk den heller som ikke aktiv.");
 }
+inline QString userHasOrders()
+{
+    return QStringLiteral("Brukeren kan ikke slettes fordi den har tatt imot bestillinger.");
+}
 inline QString cannotDeleteYourself()
 {
     return QStringLiteral("Du kan ikke slette brukeren du er logget inn som.");

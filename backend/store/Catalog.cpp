@@ -133,13 +133,13 @@ constexpr Field Departments[] = {
     T("TEL"),
     T("SENTRAL"),
     T("PRINTER"),
-    T("PASSWORD"),
+    T("PASSWORD", Private),
     T("CHKCODE"),
     T("USEBR"),
     T("LASTCONTDAT"),
     T("LASTCONTTIM"),
     T("LASTCONTVER"),
-    T("CANCELPW"),
+    T("CANCELPW", Private),
     T("PROMOACTIVE"),
 };
 static_assert(std::size(Departments) == 18);
@@ -253,6 +253,8 @@ qsizetype Table::fieldIndex(QAnyStringView name) const
 
 int Table::fieldReadLevel(const Field &f) const
 {
+    if (f.has(Private))
+        return qMax(fetchLevel, saveLevel);
     return f.has(OpenRead) ? OrderTaker : fetchLevel;
 }
 

@@ -19,6 +19,9 @@ enum FieldFlag : unsigned {
     Secret = 4,    // the login password: stored hashed, never sent back
     OpenRead = 8,  // readable by every level through the field calls
     Capitals = 16, // stored in capitals (user IDs are compared without regard to case)
+    // Read only at the level that saves the table's rows, its register window's: a record
+    // fetch below it carries the field empty, a field read is refused.
+    Private = 32,
 };
 
 struct Field

@@ -154,6 +154,16 @@ Rows Database::select(const QString &sql, const QVariantList &binds)
 
 int Database::exec(const QString &sql, const QVariantList &binds)
 {
+    if (m_inTransaction || !m_writeCheck)
+        return execPrepared(sql, binds);
+    WriteTransaction transaction(*this);
+    const int changed = execPrepared(sql, binds);
+    transaction.commit();
+    return changed;
+}
+
+int Database::execPrepared(const QString &sql, const QVariantList &binds)
+{
     const std::shared_ptr<QSqlQuery> query = prepared(sql, binds);
     const int changed = query->numRowsAffected();
     query->finish();
@@ -182,35 +192,68 @@ QStringList Database::columns(const QString &table)
 
 void Database::begin()
 {
-    execDirect(m_dialect == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-                                            : QStringLiteral("BEGIN"));
+    if (m_dialect == Dialect::SQLite) {
+        execDirect(QStringLiteral("BEGIN IMMEDIATE"));
+        m_inTransaction = true;
+        return;
+    }
+    // Read committed, as PostgreSQL begins: each statement sees what was committed before it,
+    // and the lock makes that everything the earlier writers of this company did. The lock is
+    // the company's: "BRX1" in ASCII keeps it apart from other users of advisory locks, and the
+    // schema's name is hashed by the database, so that every server process agrees. It goes
+    // with the transaction.
+    execDirect(QStringLiteral("BEGIN"));
+    m_inTransaction = true;
+    try {
+        execDirect(u"SELECT pg_advisory_xact_lock(1112692785, hashtext('"
+                   + (m_companyId.isEmpty() ? QStringLiteral("brx") : schemaName(m_companyId))
+                   + u"'))");
+    } catch (const DbError &) {
+        rollbackQuietly();
+        throw;
+    }
 }
 
 void Database::commit()
 {
     execDirect(QStringLiteral("COMMIT"));
+    m_inTransaction = false;
 }
 
 void Database::rollback()
 {
+    m_inTransaction = false;
     execDirect(QStringLiteral("ROLLBACK"));
+}
+
+void Database::rollbackQuietly()
+{
+    try {
+        rollback();
+    } catch (const DbError &) {
+        // The connection is gone; the database undoes the transaction itself.
+    }
 }
 
 WriteTransaction::WriteTransaction(Database &db)
     : m_db(db)
 {
     m_db.begin();
+    if (!m_db.writeCheck())
+        return;
+    try {
+        m_db.writeCheck()();
+    } catch (...) {
+        // The destructor does not run for a constructor that throws.
+        m_db.rollbackQuietly();
+        throw;
+    }
 }
 
 WriteTransaction::~WriteTransaction()
 {
-    if (!m_open)
-        return;
-    try {
-        m_db.rollback();
-    } catch (const DbError &) {
-        // The connection is gone; the database undoes the transaction itself.
-    }
+    if (m_open)
+        m_db.rollbackQuietly();
 }
 
 void WriteTransaction::commit()

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
@@ -67,16 +68,32 @@ public:
     const QString &companyId() const { return m_companyId; }
 
     Rows select(const QString &sql, const QVariantList &binds = {});
-    // Returns the number of rows the statement changed.
+    // Returns the number of rows the statement changed. While a write check is set, a statement
+    // outside every WriteTransaction runs in one of its own, so that no write escapes the check.
     int exec(const QString &sql, const QVariantList &binds = {});
     // For statements that cannot be prepared: schema changes, settings of the connection.
     void execDirect(const QString &sql);
     // The column names of a table, in order.
     QStringList columns(const QString &table);
 
+    // A write transaction holds the company's write lock from its first statement to its end:
+    // writers of one company take turns, on SQLite (BEGIN IMMEDIATE) and PostgreSQL (a
+    // transaction-level advisory lock) alike. What a writer reads after begin() is what the
+    // writers before it committed, so a rule checked inside the transaction still holds when
+    // it commits.
     void begin();
     void commit();
     void rollback();
+    // Rolls back and ignores a failure: the database undoes what a lost connection began.
+    void rollbackQuietly();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // Runs at the start of every write transaction, once the lock is held; it throws to refuse
+    // the transaction, which is then undone. A request sets its login check here, so that a
+    // login ended or changed by a writer before it is noticed inside its own transaction.
+    using WriteCheck = std::function<void()>;
+    void setWriteCheck(WriteCheck check) { m_writeCheck = std::move(check); }
+    const WriteCheck &writeCheck() const { return m_writeCheck; }
 
     // Names every object of one company's schema in PostgreSQL.
     static QString schemaName(const QString &companyId);
@@ -84,6 +101,7 @@ public:
 private:
     Database(Dialect dialect, const QString &companyId, const QString &connectionName);
     std::shared_ptr<QSqlQuery> prepared(const QString &sql, const QVariantList &binds);
+    int execPrepared(const QString &sql, const QVariantList &binds);
 
     Dialect m_dialect;
     QString m_companyId;
@@ -92,10 +110,30 @@ private:
     // Rows share a statement with the cache, so dropping the cache never pulls a statement away
     // from rows still being read.
     std::unordered_map<QString, std::shared_ptr<QSqlQuery>> m_statements;
+    bool m_inTransaction = false;
+    WriteCheck m_writeCheck;
 };
 
-// Runs its statements as one unit: committed by commit(), undone when left without it. In
-// SQLite it takes the write lock at the start, so that two writers never deadlock upgrading.
+// Sets a write check for as long as it lives.
+class WriteCheckScope
+{
+public:
+    WriteCheckScope(Database &db, Database::WriteCheck check)
+        : m_db(db)
+    {
+        m_db.setWriteCheck(std::move(check));
+    }
+    ~WriteCheckScope() { m_db.setWriteCheck({}); }
+    WriteCheckScope(const WriteCheckScope &) = delete;
+    WriteCheckScope &operator=(const WriteCheckScope &) = delete;
+
+private:
+    Database &m_db;
+};
+
+// Runs its statements as one unit: committed by commit(), undone when left without it. It
+// takes the company's write lock at the start (so that two writers never deadlock upgrading,
+// and rules read inside it hold until it commits), then runs the database's write check.
 class WriteTransaction
 {
 public:

@@ -2,6 +2,7 @@
 // pg_ctl (as the postgres user when the test runs as root), and the same requests as on SQLite
 // must give the same bytes.
 #include "ServerProcess.h"
+#include "ServerRaces.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -41,6 +42,9 @@ quint16 freePort()
 
 const QByteArray Done = "<1></1>!+!+!+";
 
+// Rounds of each race; every round checks the rule again.
+constexpr int RaceRounds = 20;
+
 } // namespace
 
 class tst_ServerPostgres : public QObject
@@ -61,11 +65,18 @@ private slots:
     void servesRegisters();
     void reportsBrokenRules();
     void servesEachCompanyInItsOwnSchema();
+    void lastAdministratorKeepsTheLevel_data();
+    void lastAdministratorKeepsTheLevel();
+    void administratorsDeletingEachOtherLeaveOne();
+    void writeAfterLogoutIsRefused_data();
+    void writeAfterLogoutIsRefused();
 
 private:
     bool runPg(const QString &program, const QStringList &arguments, QByteArray *output = nullptr);
     QByteArray ask(const QByteArray &request) { return m_server->ask(request + m_adm.tail()); }
     QStringList serverArguments() const;
+    // Restarts the server for a new company of its own, with one administrator logged in.
+    Login startRaceCompany();
     void stopPostgres();
 
     QTemporaryDir m_dir;
@@ -326,6 +337,59 @@ void tst_ServerPostgres::servesEachCompanyInItsOwnSchema()
     // Company 1000 is found in its schema without being named, with its data and logins.
     QCOMPARE(ask("<a><c>5</c><d>GETSYSDBL</d><e>DRIVCHG</e>"),
              QByteArray("<1><3>12.5</3></1>!+!+!+"));
+}
+
+Login tst_ServerPostgres::startRaceCompany()
+{
+    static int companies = 0;
+    const QString company = QString::number(3000 + ++companies);
+    Login boss(company.toLatin1(), "BOSS", "RACE");
+    m_server->stop();
+    m_server = std::make_unique<ServerProcess>(
+        serverArguments()
+        + QStringList{"--company", company, "--admin", "BOSS:race", "--workers", "4", "--quiet"});
+    if (!m_server->start())
+        qWarning().noquote() << m_server->error();
+    else if (!logIn(*m_server, boss))
+        qWarning() << "BOSS did not get in";
+    return boss;
+}
+
+void tst_ServerPostgres::lastAdministratorKeepsTheLevel_data()
+{
+    QTest::addColumn<bool>("themselves");
+    QTest::newRow("each takes it from the other") << false;
+    QTest::newRow("each takes it from himself") << true;
+}
+
+void tst_ServerPostgres::lastAdministratorKeepsTheLevel()
+{
+    QFETCH(bool, themselves);
+    const Login boss = startRaceCompany();
+    QVERIFY(!boss.ref.isEmpty());
+    ServerRaces(*m_server, boss).demoteEachOther(RaceRounds, themselves);
+}
+
+void tst_ServerPostgres::administratorsDeletingEachOtherLeaveOne()
+{
+    const Login boss = startRaceCompany();
+    QVERIFY(!boss.ref.isEmpty());
+    ServerRaces(*m_server, boss).deleteEachOther(RaceRounds);
+}
+
+void tst_ServerPostgres::writeAfterLogoutIsRefused_data()
+{
+    QTest::addColumn<bool>("setting");
+    QTest::newRow("record save") << false;
+    QTest::newRow("setting") << true;
+}
+
+void tst_ServerPostgres::writeAfterLogoutIsRefused()
+{
+    QFETCH(bool, setting);
+    const Login boss = startRaceCompany();
+    QVERIFY(!boss.ref.isEmpty());
+    ServerRaces(*m_server, boss).logoutDuringWrite(RaceRounds, setting);
 }
 
 QTEST_GUILESS_MAIN(tst_ServerPostgres)

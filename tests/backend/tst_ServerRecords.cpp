@@ -75,6 +75,8 @@ private slots:
     void storesSqlMetaCharactersVerbatim();
     void readsField_data();
     void readsField();
+    void showsDepartmentPasswordsAtTheDepartmentWindowsLevel_data();
+    void showsDepartmentPasswordsAtTheDepartmentWindowsLevel();
     void deletesRecord();
     void deletingChoicesClearsChoiceFlags();
     void fillsServerFieldsOfNewOrder();
@@ -98,12 +100,16 @@ private:
 
     ServerProcess m_server;
     Login m_adm{"1000", "ADM", "ADM"};
+    Login m_utv{"1000", "UTV", "UTV"};
+    Login m_ord{"1000", "ORD", "ORD"};
 };
 
 void tst_ServerRecords::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.error()));
     QVERIFY(logIn(m_server, m_adm));
+    QVERIFY(logIn(m_server, m_utv));
+    QVERIFY(logIn(m_server, m_ord));
 }
 
 void tst_ServerRecords::fetchesEmptyRecordForMissingKey_data()
@@ -389,6 +395,58 @@ void tst_ServerRecords::readsField()
     QFETCH(QByteArray, command);
     QFETCH(QByteArray, parameters);
     QTEST(ask("<a><c>5</c><d>" + command + "</d><e>" + parameters + "</e>"), "expected");
+}
+
+void tst_ServerRecords::showsDepartmentPasswordsAtTheDepartmentWindowsLevel_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("expected");
+    // Department 3 with its password (10) and cancellation password (16) as given.
+    const auto department = [](const QByteArray &password, const QByteArray &cancelPassword) {
+        return record("3\xB9"
+                      "3\xB9GR\xD8NLAND\xB9GR\xD8NLANDSLEIRET 30\xB9"
+                      "0190 OSLO\xB9\xB9\xB9"
+                      "22 44 55 66\xB9"
+                      "F\xB9\xB9"
+                      + password + Sep + Sep + "F\xB9\xB9\xB9\xB9" + cancelPassword + Sep
+                      + "F\xB9");
+    };
+    const QByteArray noAccess = messageAnswer("Du har ikke tilgang til dette !");
+    const auto field = [](const char *command, const char *name) -> QByteArray {
+        return "<a><c>5</c><d>" + QByteArray(command) + "</d><e>DEPA" + Sep + name + Sep + "3</e>";
+    };
+    const QByteArray fetch3 = "<a><c>6</c><g>DEPA</g><h>3</h><i></i>";
+    QTest::newRow("record, order taker") << 0 << fetch3 << department("", "");
+    QTest::newRow("record, extended") << 1 << fetch3 << department("3333", "33339");
+    QTest::newRow("password, order taker") << 0 << field("GETSTRFLD", "PASSWORD") << noAccess;
+    QTest::newRow("cancellation password, order taker")
+        << 0 << field("GETSTRFLD", "CANCELPW") << noAccess;
+    QTest::newRow("cancellation password as number, order taker")
+        << 0 << field("GETDBLFLD", "CANCELPW") << noAccess;
+    QTest::newRow("password, extended") << 1 << field("GETSTRFLD", "PASSWORD") << value("3333");
+    QTest::newRow("cancellation password, extended")
+        << 1 << field("GETSTRFLD", "CANCELPW") << value("33339");
+    QTest::newRow("name, order taker") << 0 << field("GETSTRFLD", "NAME") << value("GR\xD8NLAND");
+    QTest::newRow("central, order taker") << 0 << field("GETSTRFLD", "SENTRAL") << value("F");
+    QTest::newRow("printer, order taker") << 0 << field("GETSTRFLD", "PRINTER") << value("");
+    QTest::newRow("save clearing the passwords, order taker")
+        << 0
+        << "<a><c>7</c><g>DEPA</g><h>3</h><i>" + recordText(18, {{10, "\xB3"}, {16, "X"}}) + "</i>"
+        << noAccess;
+}
+
+void tst_ServerRecords::showsDepartmentPasswordsAtTheDepartmentWindowsLevel()
+{
+    QFETCH(int, level);
+    QFETCH(QByteArray, request);
+    QTEST(ask(request, level == 0 ? &m_ord : &m_utv), "expected");
+    // Whatever was asked, the passwords are as they were.
+    const auto stored = [&](const QByteArray &name) {
+        return ask("<a><c>5</c><d>GETSTRFLD</d><e>DEPA" + Sep + name + Sep + "3</e>", &m_utv);
+    };
+    QCOMPARE(stored("PASSWORD"), value("3333"));
+    QCOMPARE(stored("CANCELPW"), value("33339"));
 }
 
 void tst_ServerRecords::deletesRecord()

@@ -1,6 +1,8 @@
 // The registers' commands: the lists laid out under the client's headings, the searches, the
 // checks before a save, the deletes and the rows they keep, the choice sets of merchandise, the
-// department of a street, and the levels they need.
+// department of a street, and the levels they need. The same test is built a second time to
+// run on PostgreSQL (BRX_ON_POSTGRES): every case must give the same bytes on both databases.
+#include "PrivatePostgres.h"
 #include "ServerProcess.h"
 
 #include <QTest>
@@ -8,6 +10,36 @@
 #include <map>
 
 namespace {
+
+#ifdef BRX_ON_POSTGRES
+constexpr bool OnPostgres = true;
+#else
+constexpr bool OnPostgres = false;
+#endif
+
+// Where the servers keep their data: SQLite in their own folders, or on PostgreSQL a database
+// each on a private PostgreSQL server, which is started before the servers and stopped after
+// them.
+struct Store
+{
+    Store()
+    {
+        if (OnPostgres && PrivatePostgres::installed())
+            started = postgres.start();
+    }
+    QStringList demoArguments()
+    {
+        if (!OnPostgres)
+            return ServerProcess::demoArguments();
+        const QStringList database = postgres.newDatabase();
+        if (database.isEmpty())
+            started = false;
+        return ServerProcess::demoArguments() + database;
+    }
+
+    PrivatePostgres postgres;
+    bool started = false; // and every database made
+};
 
 // Street keys and department numbers.
 using StreetDepartments = QList<std::pair<int, int>>;
@@ -82,7 +114,10 @@ private slots:
     void findsCustomers();
     void findsStreets_data();
     void findsStreets();
-    void cutsLongTextsToKeepTheColumns();
+    void findsTextsAsTheyTravel_data();
+    void findsTextsAsTheyTravel();
+    void showsTheLongestValuesWhole_data();
+    void showsTheLongestValuesWhole();
     void listsNamesInNorwegianOrder();
     void checksNumbersAndNames_data();
     void checksNumbersAndNames();
@@ -114,12 +149,13 @@ private:
     bool exists(const QByteArray &table, const QByteArray &key);
     QByteArray choiceSet(int list, const QByteArray &merc);
 
-    ServerProcess m_demo;
+    Store m_store;
+    ServerProcess m_demo{m_store.demoArguments()};
     Login m_adm{"1000", "ADM", "ADM"};
     Login m_utv{"1000", "UTV", "UTV"};
     Login m_ord{"1000", "ORD", "ORD"};
 
-    ServerProcess m_work;
+    ServerProcess m_work{m_store.demoArguments()};
     Login m_workAdm{"1000", "ADM", "ADM"};
     Login m_workOrd{"1000", "ORD", "ORD"};
     // The delete cases remove driver 5, department 3, customer 2, merchandise 2, choice 4 and
@@ -131,6 +167,14 @@ private:
     QByteArray m_onlyChoice;  // the one choice in list 2 of m_choiceMerc
     QByteArray m_choiceMerc;  // in no order
     QByteArray m_setMerc;     // for the choice-set tests
+    // Customers and streets whose texts hold "'", "\" and house numbers with letters.
+    QByteArray m_pizzeria, m_trattoria, m_lunde, m_moe, m_ness;
+    QByteArray m_plass1, m_plass2;
+    QByteArray m_orderUser; // a user an order refers to
+    QByteArray m_northDepa; // the one department with number 7, which serves m_northStreet
+    QByteArray m_northStreet;
+    QByteArray m_twinDepa; // one of two departments with number 8, which serves m_twinStreet
+    QByteArray m_twinStreet;
 };
 
 QByteArray tst_ServerRegisters::create(const QByteArray &table, const QByteArray &text)
@@ -155,6 +199,12 @@ QByteArray tst_ServerRegisters::choiceSet(int list, const QByteArray &merc)
 
 void tst_ServerRegisters::initTestCase()
 {
+    if (OnPostgres) {
+        if (!PrivatePostgres::installed())
+            QSKIP("initdb not found: this test needs PostgreSQL (Debian's postgresql package, "
+                  "which scripts/setup installs)");
+        QVERIFY2(m_store.started, qPrintable(m_store.postgres.error()));
+    }
     QVERIFY2(m_demo.start(), qPrintable(m_demo.error()));
     QVERIFY(logIn(m_demo, m_adm));
     QVERIFY(logIn(m_demo, m_utv));
@@ -176,6 +226,47 @@ void tst_ServerRegisters::initTestCase()
         work("<a><c>5</c><d>MERCCH2SAVE</d><e>" + m_choiceMerc + '\xB9' + m_onlyChoice + "</e>"),
         Done);
     m_setMerc = create("MERC", recordText(19, {{1, "91"}, {2, "Valgpizza"}, {7, "1"}}));
+
+    // Customers: ID, name, the two search names, street, house number and entrance.
+    const auto customer = [this](const QByteArrayList &v) {
+        return create("CUST",
+                      recordText(55,
+                                 {{2, v[0]},
+                                  {3, v[1]},
+                                  {4, v[2]},
+                                  {5, v[3]},
+                                  {7, v[4]},
+                                  {8, v[5]},
+                                  {9, v[6]},
+                                  {11, "5003"},
+                                  {12, "BERGEN"}}));
+    };
+    m_pizzeria = customer({"22+33\\44", "PEPPE'S+PIZZA", "PIZZA", "", "O'BRIENS+GATE", "3", ""});
+    m_trattoria
+        = customer({"55667788", "TRATTORIA+D'ORO", "TRATTORIA", "D'ORO", "LILLEGATA", "7b", ""});
+    m_lunde = customer({"55667789", "LUNDE", "", "", "LILLEGATA", "7", "B"});
+    m_moe = customer({"55667790", "MOE", "", "", "LILLEGATA", "7", ""});
+    m_ness = customer({"55667791", "NESS", "", "", "LILLEGATA", "7+C", ""});
+    const auto street = [this](const QByteArray &name,
+                               const QByteArray &from,
+                               const QByteArray &to,
+                               const QByteArray &department) {
+        return create(
+            "STREET",
+            recordText(
+                9, {{1, name}, {2, from}, {3, to}, {4, "5003"}, {5, "BERGEN"}, {7, department}}));
+    };
+    m_plass1 = street("PEPPE'S+PLASS", "1", "30", "0");
+    m_plass2 = street("PEPPE'S+PLASS", "31", "60", "0");
+
+    m_orderUser
+        = create("USERS", recordText(18, {{1, "SEL"}, {2, "SELGER"}, {8, "SEL"}, {17, "0"}}));
+    create("ORDERS", recordText(67, {{10, m_orderUser}, {14, "1"}}));
+    m_northDepa = create("DEPA", recordText(18, {{1, "7"}, {2, "NORD"}}));
+    m_northStreet = street("NORDVEIEN", "1", "9", "7");
+    m_twinDepa = create("DEPA", recordText(18, {{1, "8"}, {2, "TVILLING"}}));
+    create("DEPA", recordText(18, {{1, "8"}, {2, "TVILLING+TO"}}));
+    m_twinStreet = street("TVILLINGVEIEN", "1", "9", "8");
 }
 
 void tst_ServerRegisters::listsRowsUnderTheHeading_data()
@@ -206,18 +297,18 @@ void tst_ServerRegisters::listsRowsUnderTheHeading_data()
     // A medium price of 0 (one size) leaves its column blank; numbers in names sort by value.
     QTest::newRow("merchandise") << w(u"<a><c>2</c><d>MERC</d>") << QByteArrayList{
         //   "Navn                              Kode    Stor  Med   Lav-MVA   Rab   Aktiv"
-        w(u"12¹Bærepose                          31         5        Nei       Nei   Ja"),
-        w(u"7¹Cola 0,5 l                        20        39        Ja        Nei   Ja"),
-        w(u"10¹Cola 1,5 l                        23        59        Ja        Nei   Ja"),
-        w(u"8¹Cola Zero 0,5 l                   21        39        Ja        Nei   Ja"),
-        w(u"9¹Farris 0,5 l                      22        35        Ja        Nei   Ja"),
-        w(u"5¹Hawaii                            5        189  149   Ja        Ja    Ja"),
-        w(u"11¹Hvitløksdressing                  30        25        Ja        Nei   Ja"),
-        w(u"4¹Kebabpizza                        4        209  169   Ja        Ja    Ja"),
-        w(u"1¹Margherita                        1        159  119   Ja        Ja    Ja"),
-        w(u"2¹Pepperoni                         2        189  149   Ja        Ja    Ja"),
-        w(u"3¹Skinke og sopp                    3        189  149   Ja        Ja    Ja"),
-        w(u"6¹Vegetar                           6        179  139   Ja        Ja    Ja")};
+        w(u"12¹Bærepose                            31       5        Nei       Nei   Ja"),
+        w(u"7¹Cola 0,5 l                          20      39        Ja        Nei   Ja"),
+        w(u"10¹Cola 1,5 l                          23      59        Ja        Nei   Ja"),
+        w(u"8¹Cola Zero 0,5 l                     21      39        Ja        Nei   Ja"),
+        w(u"9¹Farris 0,5 l                        22      35        Ja        Nei   Ja"),
+        w(u"5¹Hawaii                               5     189  149   Ja        Ja    Ja"),
+        w(u"11¹Hvitløksdressing                    30      25        Ja        Nei   Ja"),
+        w(u"4¹Kebabpizza                           4     209  169   Ja        Ja    Ja"),
+        w(u"1¹Margherita                           1     159  119   Ja        Ja    Ja"),
+        w(u"2¹Pepperoni                            2     189  149   Ja        Ja    Ja"),
+        w(u"3¹Skinke og sopp                       3     189  149   Ja        Ja    Ja"),
+        w(u"6¹Vegetar                              6     179  139   Ja        Ja    Ja")};
     QTest::newRow("customers") << w(u"<a><c>2</c><d>CUST</d><e>PER</e>") << QByteArrayList{
         //  "Telefon     Navn                           Adresse                              Postnr"
         w(u"1¹22446688    PER HANSEN                     STORGATA 15                          0155 OSLO")};
@@ -328,6 +419,8 @@ void tst_ServerRegisters::findsStreets_data()
         row("first house of a stretch") << w(u"KARL+JOHANS+GATE+26") << QByteArrayList{"3"};
         row("last house of a stretch") << w(u"KARL+JOHANS+GATE+25") << QByteArrayList{"2"};
         row("house number with a letter") << w(u"BOGSTADVEIEN+41B") << QByteArrayList{"5"};
+        row("house number with a small letter") << w(u"BOGSTADVEIEN+41b") << QByteArrayList{"5"};
+        row("house number, a blank and a letter") << w(u"BOGSTADVEIEN+41+B") << QByteArrayList{"5"};
         row("house in no stretch") << w(u"BOGSTADVEIEN+81") << QByteArrayList{};
         row("postcode") << w(u"0190") << QByteArrayList{"7", "8"};
         row("Norwegian letters") << w(u"TØYEN") << QByteArrayList{"8"};
@@ -346,27 +439,115 @@ void tst_ServerRegisters::findsStreets()
     QCOMPARE(keysOf(body), keys);
 }
 
-void tst_ServerRegisters::cutsLongTextsToKeepTheColumns()
+void tst_ServerRegisters::findsTextsAsTheyTravel_data()
 {
-    // The client takes names of up to 35 characters; the name column holds 33 and a blank.
-    const QByteArray key = create("MERC",
-                                  recordText(19,
-                                             {{1, "77"},
-                                              {2, "Stor+familiepizza+med+alt+p\xE5+i+dag"},
-                                              {3, "249"},
-                                              {5, "F"},
-                                              {6, "T"},
-                                              {7, "1"},
-                                              {10, "F"}}));
-    QByteArray row;
-    for (const QByteArray &r : rowsOf(work("<a><c>2</c><d>MERC</d>"))) {
-        if (r.startsWith(QByteArray(key + '\xB9')))
-            row = r;
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArray>("search");
+    QTest::addColumn<QByteArrayList>("keys");
+    // A parameter carries "'" as "´" and "\" as "/"; the texts found keep them.
+    const auto row = [](const char *name, const char *command) -> QTestData & {
+        return QTest::addRow("%s: %s", command, name) << QByteArray(command);
+    };
+    row("name with an apostrophe", "CUST") << w(u"PEPPE´S") << QByteArrayList{m_pizzeria};
+    row("name with an apostrophe as typed", "CUST") << w(u"PEPPE'S") << QByteArrayList{m_pizzeria};
+    row("search name with an apostrophe", "CUST") << w(u"D´ORO") << QByteArrayList{m_trattoria};
+    row("telephone number with a backslash", "CUST")
+        << w(u"22+33/44") << QByteArrayList{m_pizzeria};
+    row("street with an apostrophe and house number", "CUST")
+        << w(u"O´BRIENS+GATE+3") << QByteArrayList{m_pizzeria};
+    // An entrance letter is found whether it was kept with the house number, in either case, or
+    // in its own field, and whether it is typed with the number or after a blank.
+    row("house number with an entrance", "CUST")
+        << w(u"LILLEGATA+7B") << QByteArrayList{m_lunde, m_trattoria};
+    row("house number with an entrance in small letters", "CUST")
+        << w(u"lillegata+7b") << QByteArrayList{m_lunde, m_trattoria};
+    row("house number, a blank and an entrance", "CUST")
+        << w(u"LILLEGATA+7+B") << QByteArrayList{m_lunde, m_trattoria};
+    row("house number kept with a blank before its letter", "CUST")
+        << w(u"LILLEGATA+7C") << QByteArrayList{m_ness};
+    row("house number alone", "CUST")
+        << w(u"LILLEGATA+7") << QByteArrayList{m_lunde, m_moe, m_ness, m_trattoria};
+    row("an entrance nobody has", "CUST") << w(u"LILLEGATA+7D") << QByteArrayList{};
+    for (const char *command : {"STREET", "SRCHSTREET"}) {
+        row("name with an apostrophe", command)
+            << w(u"PEPPE´S") << QByteArrayList{m_plass1, m_plass2};
+        row("name with an apostrophe and house number", command)
+            << w(u"PEPPE´S+PLASS+12") << QByteArrayList{m_plass1};
+        row("name with an apostrophe, house number and letter", command)
+            << w(u"PEPPE´S+PLASS+40+b") << QByteArrayList{m_plass2};
     }
-    // "Navn                              Kode    Stor  Med   Lav-MVA   Rab   Aktiv"
-    QCOMPARE(
-        row,
-        key + w(u"¹Stor familiepizza med alt på i da 77       249        Nei       Ja    Nei"));
+}
+
+void tst_ServerRegisters::findsTextsAsTheyTravel()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, search);
+    QFETCH(QByteArrayList, keys);
+    const QByteArray body = work("<a><c>2</c><d>" + command + "</d>" + parameter(search));
+    QVERIFY2(!body.contains("<4>"), body.constData());
+    QCOMPARE(keysOf(body), keys);
+}
+
+void tst_ServerRegisters::showsTheLongestValuesWhole_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QByteArray>("row"); // the text of the new record's row
+
+    // Each value as long as the edit window allows. A text may run on into the room a number
+    // after it leaves unused; a value that finds no room pushes the rest of its row right, so
+    // that no value is cut and two rows that differ only at the end of a value never look alike.
+    // clang-format off
+    QTest::newRow("driver") << QByteArray("DRIV") << recordText(9, {{1, "9999"}, {2, w(u"KRISTOFFER+ANDREAS+SKJÆRINGRUD")}, {6, "0047+2233+44556"}, {7, "0047+9988+77665"}, {8, "T"}})
+        << QByteArray("<a><c>2</c><d>DRIV</d>")
+        //    "  Nr   Navn                            Telefon         Mobil           Aktiv"
+        << w(u"9999   KRISTOFFER ANDREAS SKJÆRINGRUD  0047 2233 44556 0047 9988 77665 Ja");
+    QTest::newRow("user") << QByteArray("USERS") << recordText(18, {{1, "XYZ"}, {2, "MARIA+CHRISTINA+SOLBERG-HANSEN"}, {6, "0047+2233+44556"}, {7, "0047+9988+77665"}, {8, "XYZ"}, {17, "0"}})
+        << QByteArray("<a><c>2</c><d>USER</d>")
+        //    "ID    Navn                            Telefon         Mobil"
+        << w(u"XYZ   MARIA CHRISTINA SOLBERG-HANSEN  0047 2233 44556 0047 9988 77665");
+    QTest::newRow("department") << QByteArray("DEPA") << recordText(18, {{1, "999"}, {2, w(u"SENTRALKJØKKENET+FOR+ØSTLANDET")}, {7, "0047+2233+44556"}})
+        << QByteArray("<a><c>2</c><d>DEPA</d>")
+        //    " Nr   Navn                            Telefon"
+        << w(u"999   SENTRALKJØKKENET FOR ØSTLANDET  0047 2233 44556");
+    QTest::newRow("merchandise with a short code") << QByteArray("MERC") << recordText(19, {{1, "77"}, {2, w(u"Stor+familiepizza+med+alt+på,+i+dag")}, {3, "999"}, {4, "999"}, {5, "T"}, {6, "T"}, {7, "1"}, {10, "T"}})
+        << QByteArray("<a><c>2</c><d>MERC</d>")
+        //    "Navn                              Kode    Stor  Med   Lav-MVA   Rab   Aktiv"
+        << w(u"Stor familiepizza med alt på, i dag 77     999  999   Ja        Ja    Ja");
+    QTest::newRow("merchandise with the longest code") << QByteArray("MERC") << recordText(19, {{1, "12345"}, {2, w(u"Stor+familiepizza+med+alt+på,+i+går")}, {3, "999"}, {4, "999"}, {5, "T"}, {6, "T"}, {7, "1"}, {10, "T"}})
+        << QByteArray("<a><c>2</c><d>MERC</d>")
+        //    "Navn                              Kode    Stor  Med   Lav-MVA   Rab   Aktiv"
+        << w(u"Stor familiepizza med alt på, i går 12345  999  999   Ja        Ja    Ja");
+    const QByteArray customer = recordText(55, {{2, "22334455667"}, {3, w(u"KRISTOFFER+ANDREAS+SKJÆRINGRUD")}, {7, "PROFESSOR+DAHLS+GATE+NORDENDEN"}, {8, "1234"}, {9, "AB"}, {11, "9999"}, {12, "KRISTIANSAND+SENTRUM"}});
+    QTest::newRow("customer") << QByteArray("CUST") << customer
+        << QByteArray("<a><c>2</c><d>CUST</d><e>22334455667</e>")
+        //    "Telefon     Navn                           Adresse                              Postnr"
+        << w(u"22334455667 KRISTOFFER ANDREAS SKJÆRINGRUD PROFESSOR DAHLS GATE NORDENDEN 1234AB 9999 KRISTIANSAND SENTRUM");
+    const QByteArray street = recordText(9, {{1, "PROFESSOR+DAHLS+GATE+NORDENDEN"}, {2, "999"}, {3, "999999"}, {4, "9999"}, {5, "KRISTIANSAND+SENTRUM"}, {6, w(u"K10-ØST-12")}, {7, "1"}});
+    QTest::newRow("street") << QByteArray("STREET") << street
+        << QByteArray("<a><c>2</c><d>STREET</d><e>PROFESSOR</e>")
+        //    "Gatenavn                     Fra-nr  Til-nr  Postnr  Poststed             Kartref    Avdeling"
+        << w(u"PROFESSOR DAHLS GATE NORDENDEN  999  999999  9999    KRISTIANSAND SENTRUM K10-ØST-12 1 SENTRUM");
+    QTest::newRow("street in the selector") << QByteArray("STREET") << street
+        << QByteArray("<a><c>2</c><d>SRCHSTREET</d><e>PROFESSOR</e>")
+        //    "Gatenavn                     Fra-nr  Til-nr  Postnr  Poststed           Avdeling"
+        << w(u"PROFESSOR DAHLS GATE NORDENDEN  999  999999  9999    KRISTIANSAND SENTRUM 1 SENTRUM");
+    // clang-format on
+}
+
+void tst_ServerRegisters::showsTheLongestValuesWhole()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(QByteArray, record);
+    QFETCH(QByteArray, list);
+    const QByteArray key = create(table, record);
+    QByteArray row;
+    for (const QByteArray &r : rowsOf(work(list))) {
+        if (r.startsWith(QByteArray(key + '\xB9')))
+            row = r.mid(key.size() + 1);
+    }
+    QTEST(row, "row");
 }
 
 void tst_ServerRegisters::listsNamesInNorwegianOrder()
@@ -445,6 +626,10 @@ void tst_ServerRegisters::comparesNamesAsTheyTravel()
     QCOMPARE(work(w(u"<a><c>5</c><d>VALIDCHOICE</d><e>0¹KOKKENS+´SPESIAL´+1/2</e>")), value("F"));
     QCOMPARE(work("<a><c>5</c><d>VALIDCHOICE</d><e>" + key + w(u"¹Kokkens+´spesial´+1/2</e>")),
              value("T"));
+    // The same for a customer's telephone number.
+    QCOMPARE(work(w(u"<a><c>5</c><d>VALIDCUST</d><e>0¹22+33/44</e>")), value("F"));
+    QCOMPARE(work("<a><c>5</c><d>VALIDCUST</d><e>" + m_pizzeria + w(u"¹22+33/44</e>")), value("T"));
+    QCOMPARE(work(w(u"<a><c>5</c><d>VALIDCUST</d><e>0¹22+33/45</e>")), value("T"));
 }
 
 void tst_ServerRegisters::deletes_data()
@@ -482,6 +667,14 @@ void tst_ServerRegisters::deletes_data()
     QTest::newRow("department without orders")
         << false << QByteArray("DEL_DEPA</d><e>3") << Done << QByteArray("DEPA") << QByteArray("3")
         << false << w(u"GETDBLFLD</d><e>CUST¹DEPAKEY¹3") << value("0");
+    // Streets know their department by its number: they lose it with the department, unless
+    // another department has the same number.
+    QTest::newRow("department that serves streets")
+        << false << "DEL_DEPA</d><e>" + m_northDepa << Done << QByteArray("DEPA") << m_northDepa
+        << false << w(u"GETDBLFLD</d><e>STREET¹DEPANUM¹") + m_northStreet << value("0");
+    QTest::newRow("department whose number another has too")
+        << false << "DEL_DEPA</d><e>" + m_twinDepa << Done << QByteArray("DEPA") << m_twinDepa
+        << false << w(u"GETDBLFLD</d><e>STREET¹DEPANUM¹") + m_twinStreet << value("8");
     QTest::newRow("customer with orders, by an order taker")
         << true << QByteArray("DEL_CUST</d><e>1")
         << refused(u"Kunden kan ikke slettes fordi den har bestillinger.") << QByteArray("CUST")
@@ -525,6 +718,14 @@ void tst_ServerRegisters::deletes_data()
         << false << w(u"DELETERECORD</d><e>USERS¹1")
         << refused(u"Du kan ikke slette brukeren du er logget inn som.") << QByteArray("USERS")
         << QByteArray("1") << true << QByteArray() << QByteArray();
+    const QByteArray userHasOrders
+        = refused(u"Brukeren kan ikke slettes fordi den har tatt imot bestillinger.");
+    QTest::newRow("user who has taken orders")
+        << false << "DEL_USER</d><e>" + m_orderUser << userHasOrders << QByteArray("USERS")
+        << m_orderUser << true << QByteArray() << QByteArray();
+    QTest::newRow("user who has taken orders, by DELETERECORD")
+        << false << w(u"DELETERECORD</d><e>USERS¹") + m_orderUser << userHasOrders
+        << QByteArray("USERS") << m_orderUser << true << QByteArray() << QByteArray();
     QTest::newRow("another user") << false << QByteArray("DEL_USER</d><e>2") << Done
                                   << QByteArray("USERS") << QByteArray("2") << false << QByteArray()
                                   << QByteArray();

@@ -36,6 +36,7 @@ private slots:
     void listsUserStatusUnderTheHeading();
     void logoutEndsOnlyThatLogin();
     void passwordChangeEndsTheUsersOtherLogins();
+    void renamedUserKeepsTheLogin();
     void neverLogsPasswords();
 
 private:
@@ -347,6 +348,40 @@ void tst_ServerSessions::passwordChangeEndsTheUsersOtherLogins()
     Login ordNew("1000", "ORD", "nytt");
     QVERIFY(logIn(server, ordNew));
     QVERIFY(!logIn(server, ord));
+}
+
+void tst_ServerSessions::renamedUserKeepsTheLogin()
+{
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    Login adm("1000", "ADM", "ADM");
+    Login ord("1000", "ORD", "ORD");
+    QVERIFY(logIn(server, adm));
+    QVERIFY(logIn(server, ord));
+    const QByteArray date = "<a><c>5</c><d>GETDBDATSTR</d>";
+    const QByteArray today = "<1><3>20240517</3></1>!+!+!+";
+    const auto rename = [&](const QByteArray &key, const QByteArray &userId) {
+        // USERID is the first value of a USERS record text.
+        return server.ask("<a><c>7</c><g>USERS</g><h>" + key + "</h><i>" + userId
+                          + QByteArray(17, '\xB9') + "</i>" + adm.tail());
+    };
+    // The administrator renames himself: the same login goes on under the new user ID, which
+    // is stored in capitals; the old one is refused.
+    QCOMPARE(rename("1", "sjef"), QByteArray("<1></1>!+!+!+"));
+    Login renamed = adm;
+    renamed.user = "SJEF";
+    QCOMPARE(server.ask(date + renamed.tail()), today);
+    QCOMPARE(server.ask("<a><c>6</c><g>USERS</g><h>1</h><i></i>" + renamed.tail()).left(17),
+             QByteArray("<1><5>1\xB9SJEF\xB9KARI"));
+    QCOMPARE(server.ask(date + adm.tail()), NotLoggedIn);
+    // Another user renamed by him: that login must be started again under the new ID.
+    QCOMPARE(server.ask("<a><c>7</c><g>USERS</g><h>3</h><i>LB" + QByteArray(17, '\xB9') + "</i>"
+                        + renamed.tail()),
+             QByteArray("<1></1>!+!+!+"));
+    QCOMPARE(server.ask(date + ord.tail()), NotLoggedIn);
+    Login lb("1000", "LB", "ORD");
+    QVERIFY(logIn(server, lb));
+    QCOMPARE(server.ask(date + lb.tail()), today);
 }
 
 void tst_ServerSessions::neverLogsPasswords()

@@ -1,0 +1,136 @@
+#include "PrivatePostgres.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+
+#include <algorithm>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+QString findPgProgram(const QString &name)
+{
+    QString path = QStandardPaths::findExecutable(name);
+    if (!path.isEmpty())
+        return path;
+    // Debian keeps the server programs out of PATH, one folder per major version.
+    QStringList versions
+        = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(versions.begin(), versions.end(), [](const QString &a, const QString &b) {
+        return a.toInt() > b.toInt();
+    });
+    for (const QString &version : versions) {
+        path = QStringLiteral("/usr/lib/postgresql/%1/bin/%2").arg(version, name);
+        if (QFile::exists(path))
+            return path;
+    }
+    return {};
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// PostgreSQL refuses to run as root: then its files belong to the postgres user.
+bool giveToPostgres(const QString &path)
+{
+    if (::geteuid() != 0)
+        return true;
+    const passwd *pg = ::getpwnam("postgres");
+    return pg && ::chown(path.toLocal8Bit().constData(), pg->pw_uid, pg->pw_gid) == 0;
+}
+
+} // namespace
+
+PrivatePostgres::~PrivatePostgres()
+{
+    stop();
+}
+
+bool PrivatePostgres::installed()
+{
+    return !findPgProgram(QStringLiteral("initdb")).isEmpty();
+}
+
+bool PrivatePostgres::run(const QString &program, const QStringList &arguments)
+{
+    const QString path = findPgProgram(program);
+    if (path.isEmpty()) {
+        m_error = program + u" not found";
+        return false;
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(m_dir.path());
+    if (::geteuid() == 0)
+        process.start(QStringLiteral("runuser"),
+                      QStringList{"-u", "postgres", "--", path} + arguments);
+    else
+        process.start(path, arguments);
+    const bool finished = process.waitForFinished(120000);
+    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        m_error = program + u" failed: " + QString::fromLocal8Bit(process.readAll());
+        return false;
+    }
+    return true;
+}
+
+bool PrivatePostgres::start()
+{
+    const QString data = m_dir.filePath(QStringLiteral("pg"));
+    const QString sockets = m_dir.filePath(QStringLiteral("sock"));
+    if (!m_dir.isValid() || !QDir().mkpath(sockets) || !giveToPostgres(m_dir.path())
+        || !giveToPostgres(sockets)) {
+        m_error = QStringLiteral("no folder for PostgreSQL (is there a postgres user?)");
+        return false;
+    }
+    if (!run(QStringLiteral("initdb"),
+             {"-D",
+              data,
+              "-U",
+              "brx",
+              "--auth=trust",
+              "--encoding=UTF8",
+              "--no-locale",
+              "--no-sync"}))
+        return false;
+    m_port = freePort();
+    m_started = run(QStringLiteral("pg_ctl"),
+                    {"-D",
+                     data,
+                     "-l",
+                     m_dir.filePath(QStringLiteral("pg.log")),
+                     "-w",
+                     "-o",
+                     QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off")
+                         .arg(m_port)
+                         .arg(sockets),
+                     "start"});
+    return m_started;
+}
+
+void PrivatePostgres::stop()
+{
+    if (m_started)
+        run(QStringLiteral("pg_ctl"),
+            {"-D", m_dir.filePath(QStringLiteral("pg")), "-m", "fast", "-w", "stop"});
+    m_started = false;
+}
+
+QStringList PrivatePostgres::newDatabase()
+{
+    const QString name = QStringLiteral("test%1").arg(++m_databases);
+    if (!m_started
+        || !run(QStringLiteral("createdb"),
+                {"-h", "127.0.0.1", "-p", QString::number(m_port), "-U", "brx", name}))
+        return {};
+    return {QStringLiteral("--db"),
+            QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=brx").arg(m_port).arg(name)};
+}

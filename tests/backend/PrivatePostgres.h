@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A PostgreSQL server of the test's own: made with initdb in a temporary folder and started with
+// pg_ctl on a free port of 127.0.0.1 (as the postgres user when the test runs as root), stopped
+// when this goes away. Each brx-server of a test gets a new database of its own on it, so that
+// the same requests can be asked of SQLite and of PostgreSQL.
+class PrivatePostgres
+{
+public:
+    PrivatePostgres() = default;
+    ~PrivatePostgres();
+    PrivatePostgres(const PrivatePostgres &) = delete;
+    PrivatePostgres &operator=(const PrivatePostgres &) = delete;
+
+    // Whether PostgreSQL's server programs are installed at all; a test skips when they are not.
+    static bool installed();
+    // Starts the server; false, with error() telling why, when it would not start.
+    bool start();
+    void stop();
+    const QString &error() const { return m_error; }
+
+    // Makes a new, empty database and returns brx-server's "--db" arguments for it; empty when
+    // the server is not running or the database could not be made.
+    QStringList newDatabase();
+
+private:
+    bool run(const QString &program, const QStringList &arguments);
+
+    QTemporaryDir m_dir;
+    quint16 m_port = 0;
+    bool m_started = false;
+    int m_databases = 0;
+    QString m_error;
+};
