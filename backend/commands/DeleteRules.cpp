@@ -1,6 +1,7 @@
 #include "commands/DeleteRules.h"
 
 #include "commands/Command.h"
+#include "commands/RecordRules.h"
 #include "commands/Texts.h"
 #include "store/Catalog.h"
 #include "store/ChoiceLists.h"
@@ -57,14 +58,8 @@ QString refusal(Database &db, const Table &table, qint64 key, const Session &ses
 // to release exactly these streets: a postcode range may take in streets of other departments.
 void beforeDelete(Database &db, const Table &table, qint64 key)
 {
-    if (isTable(table, "DEPA")) {
-        db.exec(
-            QStringLiteral("UPDATE \"STREET\" SET \"DEPANUM\" = 0 WHERE \"DEPANUM\" IN"
-                           " (SELECT \"NUMBER\" FROM \"DEPA\" WHERE \"NUMKEY\" = ?) AND NOT EXISTS"
-                           " (SELECT 1 FROM \"DEPA\" WHERE \"NUMBER\" = \"STREET\".\"DEPANUM\""
-                           " AND \"NUMKEY\" <> ?)"),
-            {key, key});
-    }
+    if (isTable(table, "DEPA"))
+        moveDepartmentStreets(db, key, 0);
 }
 
 // Logins and choice-list entries go with their rows by the database's own references.

@@ -85,6 +85,7 @@ void saveRecord(CommandContext &c)
         c.answer.setMessage(refusal);
         return;
     }
+    beforeSave(c.db, *table, *key, *assigned);
     const bool created = *key == 0;
     const qint64 savedKey = created ? insertRow(c.db, *table, *assigned) : *key;
     if (!created && !updateRow(c.db, *table, savedKey, *assigned)) {

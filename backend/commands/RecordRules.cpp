@@ -88,14 +88,21 @@ void fillNewOrder(Database &db, qint64 key)
              key});
 }
 
-bool assigns(const Table &table, const QList<Assignment> &assigned, const char *field)
+// The value the save gives that field; nothing when it leaves the field as it is.
+const QVariant *
+assignedValue(const Table &table, const QList<Assignment> &assigned, const char *field)
 {
     const qsizetype index = table.fieldIndex(QLatin1StringView(field));
     for (const Assignment &a : assigned) {
         if (a.field == index)
-            return true;
+            return &a.value;
     }
-    return false;
+    return nullptr;
+}
+
+bool assigns(const Table &table, const QList<Assignment> &assigned, const char *field)
+{
+    return assignedValue(table, assigned, field) != nullptr;
 }
 
 } // namespace
@@ -130,6 +137,25 @@ void afterSave(Database &db,
         db.exec(QStringLiteral("UPDATE sessions SET ended = 1 WHERE userkey = ? AND loginref <> ?"),
                 {key, session.loginRef});
     }
+}
+
+void beforeSave(Database &db, const Table &table, qint64 key, const QList<Assignment> &assigned)
+{
+    // Otherwise a later department given the old number would take the streets over.
+    if (isTable(table, "DEPA") && key != 0) {
+        if (const QVariant *number = assignedValue(table, assigned, "NUMBER"))
+            moveDepartmentStreets(db, key, number->toDouble());
+    }
+}
+
+void moveDepartmentStreets(Database &db, qint64 department, double number)
+{
+    db.exec(
+        QStringLiteral("UPDATE \"STREET\" SET \"DEPANUM\" = ? WHERE \"DEPANUM\" <> ?"
+                       " AND \"DEPANUM\" IN (SELECT \"NUMBER\" FROM \"DEPA\" WHERE \"NUMKEY\" = ?)"
+                       " AND NOT EXISTS (SELECT 1 FROM \"DEPA\""
+                       " WHERE \"NUMBER\" = \"STREET\".\"DEPANUM\" AND \"NUMKEY\" <> ?)"),
+        {number, number, department, department});
 }
 
 QString

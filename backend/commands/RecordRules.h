@@ -27,6 +27,14 @@ void afterSave(Database &db,
                const QList<Assignment> &assigned,
                const Session &session);
 
+// Changes a save makes beside its row, before the row changes: a department's streets follow
+// its new number. Runs inside the save's transaction.
+void beforeSave(Database &db, const Table &table, qint64 key, const QList<Assignment> &assigned);
+
+// Streets know their department by its number. Gives the streets of that department the number
+// (0: no department), unless another department has their number too and goes on serving them.
+void moveDepartmentStreets(Database &db, qint64 department, double number);
+
 // A message when a save would break a rule that depends on the stored rows: the last
 // administrator keeps the level. Runs inside the save's transaction, before the save.
 QString

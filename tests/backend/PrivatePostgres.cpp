@@ -134,3 +134,27 @@ QStringList PrivatePostgres::newDatabase()
     return {QStringLiteral("--db"),
             QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=brx").arg(m_port).arg(name)};
 }
+
+ServerStore::ServerStore(bool onPostgres)
+    : m_onPostgres(onPostgres)
+{
+    if (m_onPostgres)
+        m_ready = PrivatePostgres::installed() && m_postgres.start();
+}
+
+QString ServerStore::error() const
+{
+    if (m_onPostgres && !PrivatePostgres::installed())
+        return QString::fromLatin1(NotInstalled);
+    return m_postgres.error();
+}
+
+QStringList ServerStore::serverArguments(const QStringList &arguments)
+{
+    if (!m_onPostgres)
+        return arguments;
+    const QStringList database = m_postgres.newDatabase();
+    if (database.isEmpty())
+        m_ready = false;
+    return arguments + database;
+}

@@ -36,3 +36,35 @@ private:
     int m_databases = 0;
     QString m_error;
 };
+
+// A test built a second time with BRX_ON_POSTGRES runs its servers on PostgreSQL.
+#ifdef BRX_ON_POSTGRES
+constexpr bool OnPostgres = true;
+#else
+constexpr bool OnPostgres = false;
+#endif
+
+// Where the servers of a test keep their data: SQLite in each server's own folder, or a new
+// database each on a private PostgreSQL server, which is started with this and stopped after
+// the servers (declare this before them).
+class ServerStore
+{
+public:
+    static constexpr const char *NotInstalled
+        = "initdb not found: this test needs PostgreSQL (Debian's postgresql package, which "
+          "scripts/setup installs)";
+
+    explicit ServerStore(bool onPostgres);
+
+    // Whether every server got its data: always on SQLite; on PostgreSQL when the server started
+    // and every database could be made. error() tells why not.
+    bool ready() const { return m_ready; }
+    QString error() const;
+    // A new server's arguments: these, and on PostgreSQL a new database of its own.
+    QStringList serverArguments(const QStringList &arguments);
+
+private:
+    const bool m_onPostgres;
+    PrivatePostgres m_postgres;
+    bool m_ready = true;
+};

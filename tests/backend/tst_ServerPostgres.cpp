@@ -1,59 +1,20 @@
-// brx-server on PostgreSQL: a private PostgreSQL server is made with initdb and started with
-// pg_ctl (as the postgres user when the test runs as root), and the same requests as on SQLite
-// must give the same bytes.
+// brx-server on PostgreSQL: on a private PostgreSQL server (see PrivatePostgres), the same
+// requests as on SQLite must give the same bytes. tst_ServerRegistersPostgres and
+// tst_ServerRacesPostgres run the registers' cases and the races on PostgreSQL.
+#include "PrivatePostgres.h"
 #include "ServerProcess.h"
-#include "ServerRaces.h"
 
-#include <QDir>
-#include <QStandardPaths>
-#include <QTcpServer>
 #include <QTest>
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
 
-QString findPgProgram(const QString &name)
-{
-    QString path = QStandardPaths::findExecutable(name);
-    if (!path.isEmpty())
-        return path;
-    // Debian keeps the server programs out of PATH, one folder per major version.
-    QStringList versions
-        = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(versions.begin(), versions.end(), [](const QString &a, const QString &b) {
-        return a.toInt() > b.toInt();
-    });
-    for (const QString &version : versions) {
-        path = QStringLiteral("/usr/lib/postgresql/%1/bin/%2").arg(version, name);
-        if (QFile::exists(path))
-            return path;
-    }
-    return {};
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 const QByteArray Done = "<1></1>!+!+!+";
-
-// Rounds of each race; every round checks the rule again.
-constexpr int RaceRounds = 20;
 
 } // namespace
 
 class tst_ServerPostgres : public QObject
 {
     Q_OBJECT
-
-public:
-    // Also when the test case stops early: no PostgreSQL server is left behind.
-    ~tst_ServerPostgres() override { stopPostgres(); }
 
 private slots:
     void initTestCase();
@@ -65,97 +26,25 @@ private slots:
     void servesRegisters();
     void reportsBrokenRules();
     void servesEachCompanyInItsOwnSchema();
-    void lastAdministratorKeepsTheLevel_data();
-    void lastAdministratorKeepsTheLevel();
-    void administratorsDeletingEachOtherLeaveOne();
-    void writeAfterLogoutIsRefused_data();
-    void writeAfterLogoutIsRefused();
 
 private:
-    bool runPg(const QString &program, const QStringList &arguments, QByteArray *output = nullptr);
     QByteArray ask(const QByteArray &request) { return m_server->ask(request + m_adm.tail()); }
-    QStringList serverArguments() const;
-    // Restarts the server for a new company of its own, with one administrator logged in.
-    Login startRaceCompany();
-    void stopPostgres();
 
-    QTemporaryDir m_dir;
-    QString m_bin;
-    quint16 m_pgPort = 0;
-    bool m_pgStarted = false;
+    // Stopped after the server, which is declared after it.
+    PrivatePostgres m_postgres;
+    QStringList m_database; // the "--db" arguments of the one database the servers use
     std::unique_ptr<ServerProcess> m_server;
     Login m_adm{"1000", "ADM", "ADM"};
 };
 
-bool tst_ServerPostgres::runPg(const QString &program,
-                               const QStringList &arguments,
-                               QByteArray *output)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setWorkingDirectory(m_dir.path());
-    // PostgreSQL refuses to run as root.
-    if (::geteuid() == 0)
-        process.start(QStringLiteral("runuser"),
-                      QStringList{"-u", "postgres", "--", m_bin + u'/' + program} + arguments);
-    else
-        process.start(m_bin + u'/' + program, arguments);
-    const bool finished = process.waitForFinished(120000);
-    const QByteArray out = process.readAll();
-    if (output)
-        *output = out;
-    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qWarning().noquote() << program << "failed:" << out;
-        return false;
-    }
-    return true;
-}
-
-QStringList tst_ServerPostgres::serverArguments() const
-{
-    return {"--db",
-            QStringLiteral("host=127.0.0.1 port=%1 dbname=postgres user=brx").arg(m_pgPort)};
-}
-
 void tst_ServerPostgres::initTestCase()
 {
-    const QString initdb = findPgProgram(QStringLiteral("initdb"));
-    if (initdb.isEmpty())
-        QSKIP("initdb not found: this test needs PostgreSQL (Debian's postgresql package, which "
-              "scripts/setup installs)");
-    m_bin = QFileInfo(initdb).absolutePath();
-    QVERIFY(m_dir.isValid());
-    if (::geteuid() == 0) {
-        const passwd *pg = ::getpwnam("postgres");
-        QVERIFY2(pg, "running as root, but there is no postgres user to run PostgreSQL");
-        QVERIFY(::chown(m_dir.path().toLocal8Bit().constData(), pg->pw_uid, pg->pw_gid) == 0);
-    }
-    const QString data = m_dir.filePath(QStringLiteral("pg"));
-    const QString sockets = m_dir.filePath(QStringLiteral("sock"));
-    QVERIFY(runPg(
-        QStringLiteral("initdb"),
-        {"-D", data, "-U", "brx", "--auth=trust", "--encoding=UTF8", "--no-locale", "--no-sync"}));
-    QVERIFY(QDir().mkpath(sockets));
-    if (::geteuid() == 0)
-        QVERIFY(::chown(sockets.toLocal8Bit().constData(),
-                        ::getpwnam("postgres")->pw_uid,
-                        ::getpwnam("postgres")->pw_gid)
-                == 0);
-    m_pgPort = freePort();
-    QVERIFY(runPg(QStringLiteral("pg_ctl"),
-                  {"-D",
-                   data,
-                   "-l",
-                   m_dir.filePath(QStringLiteral("pg.log")),
-                   "-w",
-                   "-o",
-                   QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off")
-                       .arg(m_pgPort)
-                       .arg(sockets),
-                   "start"}));
-    m_pgStarted = true;
-
-    m_server = std::make_unique<ServerProcess>(ServerProcess::demoArguments() + serverArguments());
+    if (!PrivatePostgres::installed())
+        QSKIP(ServerStore::NotInstalled);
+    QVERIFY2(m_postgres.start(), qPrintable(m_postgres.error()));
+    m_database = m_postgres.newDatabase();
+    QVERIFY2(!m_database.isEmpty(), qPrintable(m_postgres.error()));
+    m_server = std::make_unique<ServerProcess>(ServerProcess::demoArguments() + m_database);
     QVERIFY2(m_server->start(), qPrintable(m_server->error()));
     QVERIFY(logIn(*m_server, m_adm));
 }
@@ -164,17 +53,6 @@ void tst_ServerPostgres::cleanupTestCase()
 {
     if (m_server)
         QCOMPARE(m_server->stop(), 0);
-    stopPostgres();
-}
-
-void tst_ServerPostgres::stopPostgres()
-{
-    if (m_server)
-        m_server->stop();
-    if (m_pgStarted)
-        runPg(QStringLiteral("pg_ctl"),
-              {"-D", m_dir.filePath(QStringLiteral("pg")), "-m", "fast", "-w", "stop"});
-    m_pgStarted = false;
 }
 
 void tst_ServerPostgres::logsInAndRefuses()
@@ -328,7 +206,7 @@ void tst_ServerPostgres::servesEachCompanyInItsOwnSchema()
 {
     QCOMPARE(m_server->stop(), 0);
     m_server = std::make_unique<ServerProcess>(
-        serverArguments() + QStringList{"--company", "2000", "--admin", "BOSS:pw2000"});
+        m_database + QStringList{"--company", "2000", "--admin", "BOSS:pw2000"});
     QVERIFY2(m_server->start(), qPrintable(m_server->error()));
     Login boss("2000", "BOSS", "PW2000");
     QVERIFY(logIn(*m_server, boss));
@@ -337,59 +215,6 @@ void tst_ServerPostgres::servesEachCompanyInItsOwnSchema()
     // Company 1000 is found in its schema without being named, with its data and logins.
     QCOMPARE(ask("<a><c>5</c><d>GETSYSDBL</d><e>DRIVCHG</e>"),
              QByteArray("<1><3>12.5</3></1>!+!+!+"));
-}
-
-Login tst_ServerPostgres::startRaceCompany()
-{
-    static int companies = 0;
-    const QString company = QString::number(3000 + ++companies);
-    Login boss(company.toLatin1(), "BOSS", "RACE");
-    m_server->stop();
-    m_server = std::make_unique<ServerProcess>(
-        serverArguments()
-        + QStringList{"--company", company, "--admin", "BOSS:race", "--workers", "4", "--quiet"});
-    if (!m_server->start())
-        qWarning().noquote() << m_server->error();
-    else if (!logIn(*m_server, boss))
-        qWarning() << "BOSS did not get in";
-    return boss;
-}
-
-void tst_ServerPostgres::lastAdministratorKeepsTheLevel_data()
-{
-    QTest::addColumn<bool>("themselves");
-    QTest::newRow("each takes it from the other") << false;
-    QTest::newRow("each takes it from himself") << true;
-}
-
-void tst_ServerPostgres::lastAdministratorKeepsTheLevel()
-{
-    QFETCH(bool, themselves);
-    const Login boss = startRaceCompany();
-    QVERIFY(!boss.ref.isEmpty());
-    ServerRaces(*m_server, boss).demoteEachOther(RaceRounds, themselves);
-}
-
-void tst_ServerPostgres::administratorsDeletingEachOtherLeaveOne()
-{
-    const Login boss = startRaceCompany();
-    QVERIFY(!boss.ref.isEmpty());
-    ServerRaces(*m_server, boss).deleteEachOther(RaceRounds);
-}
-
-void tst_ServerPostgres::writeAfterLogoutIsRefused_data()
-{
-    QTest::addColumn<bool>("setting");
-    QTest::newRow("record save") << false;
-    QTest::newRow("setting") << true;
-}
-
-void tst_ServerPostgres::writeAfterLogoutIsRefused()
-{
-    QFETCH(bool, setting);
-    const Login boss = startRaceCompany();
-    QVERIFY(!boss.ref.isEmpty());
-    ServerRaces(*m_server, boss).logoutDuringWrite(RaceRounds, setting);
 }
 
 QTEST_GUILESS_MAIN(tst_ServerPostgres)

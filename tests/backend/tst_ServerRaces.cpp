@@ -1,6 +1,7 @@
-// Requests that race each other on SQLite: the rules that read stored rows and the login check
-// hold when two clients send at the same moment. tst_ServerPostgres runs the same races on
-// PostgreSQL.
+// Requests that race each other: the rules that read stored rows and the login check hold when
+// two clients send at the same moment. The same test is built a second time to run the races on
+// PostgreSQL (BRX_ON_POSTGRES).
+#include "PrivatePostgres.h"
 #include "ServerRaces.h"
 
 #include <QTest>
@@ -16,6 +17,7 @@ class tst_ServerRaces : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void lastAdministratorKeepsTheLevel_data();
     void lastAdministratorKeepsTheLevel();
@@ -24,16 +26,26 @@ private slots:
     void writeAfterLogoutIsRefused();
 
 private:
-    // A server of its own for every race, so that the users one race adds or deletes are not
-    // the next one's.
+    ServerStore m_store{OnPostgres};
+    // A server (and on PostgreSQL a database) of its own for every race, so that the users one
+    // race adds or deletes are not the next one's.
     std::unique_ptr<ServerProcess> m_server;
     Login m_adm{"1000", "ADM", "ADM"};
 };
 
+void tst_ServerRaces::initTestCase()
+{
+    if (OnPostgres && !PrivatePostgres::installed())
+        QSKIP(ServerStore::NotInstalled);
+    QVERIFY2(m_store.ready(), qPrintable(m_store.error()));
+}
+
 void tst_ServerRaces::init()
 {
-    m_server = std::make_unique<ServerProcess>(ServerProcess::demoArguments()
-                                               + QStringList{"--workers", "4", "--quiet"});
+    m_server.reset();
+    m_server = std::make_unique<ServerProcess>(m_store.serverArguments(
+        ServerProcess::demoArguments() + QStringList{"--workers", "4", "--quiet"}));
+    QVERIFY2(m_store.ready(), qPrintable(m_store.error()));
     QVERIFY2(m_server->start(), qPrintable(m_server->error()));
     QVERIFY(logIn(*m_server, m_adm));
 }

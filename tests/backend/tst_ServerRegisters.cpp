@@ -11,36 +11,6 @@
 
 namespace {
 
-#ifdef BRX_ON_POSTGRES
-constexpr bool OnPostgres = true;
-#else
-constexpr bool OnPostgres = false;
-#endif
-
-// Where the servers keep their data: SQLite in their own folders, or on PostgreSQL a database
-// each on a private PostgreSQL server, which is started before the servers and stopped after
-// them.
-struct Store
-{
-    Store()
-    {
-        if (OnPostgres && PrivatePostgres::installed())
-            started = postgres.start();
-    }
-    QStringList demoArguments()
-    {
-        if (!OnPostgres)
-            return ServerProcess::demoArguments();
-        const QStringList database = postgres.newDatabase();
-        if (database.isEmpty())
-            started = false;
-        return ServerProcess::demoArguments() + database;
-    }
-
-    PrivatePostgres postgres;
-    bool started = false; // and every database made
-};
-
 // Street keys and department numbers.
 using StreetDepartments = QList<std::pair<int, int>>;
 
@@ -134,6 +104,8 @@ private slots:
     void turnsDepartmentNumberIntoKey();
     void setsDepartmentOfPostcodeRange_data();
     void setsDepartmentOfPostcodeRange();
+    void streetsFollowTheirDepartmentsNumber_data();
+    void streetsFollowTheirDepartmentsNumber();
     void guardsRegistersByAccessLevel_data();
     void guardsRegistersByAccessLevel();
 
@@ -149,13 +121,13 @@ private:
     bool exists(const QByteArray &table, const QByteArray &key);
     QByteArray choiceSet(int list, const QByteArray &merc);
 
-    Store m_store;
-    ServerProcess m_demo{m_store.demoArguments()};
+    ServerStore m_store{OnPostgres};
+    ServerProcess m_demo{m_store.serverArguments(ServerProcess::demoArguments())};
     Login m_adm{"1000", "ADM", "ADM"};
     Login m_utv{"1000", "UTV", "UTV"};
     Login m_ord{"1000", "ORD", "ORD"};
 
-    ServerProcess m_work{m_store.demoArguments()};
+    ServerProcess m_work{m_store.serverArguments(ServerProcess::demoArguments())};
     Login m_workAdm{"1000", "ADM", "ADM"};
     Login m_workOrd{"1000", "ORD", "ORD"};
     // The delete cases remove driver 5, department 3, customer 2, merchandise 2, choice 4 and
@@ -199,12 +171,9 @@ QByteArray tst_ServerRegisters::choiceSet(int list, const QByteArray &merc)
 
 void tst_ServerRegisters::initTestCase()
 {
-    if (OnPostgres) {
-        if (!PrivatePostgres::installed())
-            QSKIP("initdb not found: this test needs PostgreSQL (Debian's postgresql package, "
-                  "which scripts/setup installs)");
-        QVERIFY2(m_store.started, qPrintable(m_store.postgres.error()));
-    }
+    if (OnPostgres && !PrivatePostgres::installed())
+        QSKIP(ServerStore::NotInstalled);
+    QVERIFY2(m_store.ready(), qPrintable(m_store.error()));
     QVERIFY2(m_demo.start(), qPrintable(m_demo.error()));
     QVERIFY(logIn(m_demo, m_adm));
     QVERIFY(logIn(m_demo, m_utv));
@@ -945,6 +914,45 @@ void tst_ServerRegisters::setsDepartmentOfPostcodeRange()
                       + QByteArray::number(street) + "</e>"),
                  value(QByteArray::number(department)));
     }
+}
+
+void tst_ServerRegisters::streetsFollowTheirDepartmentsNumber_data()
+{
+    QTest::addColumn<int>("number");       // the department's number before the save
+    QTest::addColumn<bool>("shared");      // another department has that number too
+    QTest::addColumn<QByteArray>("saved"); // NUMBER in the record text saved
+    QTest::addColumn<int>("after");        // the department number of its street afterwards
+    QTest::newRow("new number") << 40 << false << QByteArray("41") << 41;
+    QTest::newRow("number cleared") << 42 << false << QByteArray("\xB3") << 0;
+    QTest::newRow("number left as it is") << 43 << false << QByteArray() << 43;
+    QTest::newRow("the same number") << 44 << false << QByteArray("44") << 44;
+    // The other department goes on serving the street.
+    QTest::newRow("number another department keeps") << 45 << true << QByteArray("46") << 45;
+}
+
+// Streets know their department by its number: a department saved with a new number takes its
+// streets along, so that a later department given the old number does not take them over.
+void tst_ServerRegisters::streetsFollowTheirDepartmentsNumber()
+{
+    QFETCH(int, number);
+    QFETCH(bool, shared);
+    QFETCH(QByteArray, saved);
+    QFETCH(int, after);
+    const QByteArray old = QByteArray::number(number);
+    const QByteArray department = create("DEPA", recordText(18, {{1, old}, {2, "FLYTTER"}}));
+    if (shared)
+        create("DEPA", recordText(18, {{1, old}, {2, "BLIR"}}));
+    const QByteArray street = create("STREET", recordText(9, {{1, "FLYTTEVEIEN"}, {7, old}}));
+    const QByteArray neighbour = create("STREET", recordText(9, {{1, "NABOVEIEN"}, {7, "1"}}));
+
+    QCOMPARE(work("<a><c>7</c><g>DEPA</g><h>" + department + "</h><i>"
+                  + recordText(18, {{1, saved}, {2, "FLYTTET"}}) + "</i>"),
+             Done);
+    const auto departmentOf = [this](const QByteArray &key) {
+        return work(w(u"<a><c>5</c><d>GETDBLFLD</d><e>STREET¹DEPANUM¹") + key + "</e>");
+    };
+    QCOMPARE(departmentOf(street), value(QByteArray::number(after)));
+    QCOMPARE(departmentOf(neighbour), value("1"));
 }
 
 void tst_ServerRegisters::guardsRegistersByAccessLevel_data()

@@ -64,8 +64,8 @@ private slots:
     void keepsDataAcrossRestart();
     void createsCompanyWithAdministrator();
     void upgradesDatabaseOfOlderSchema();
-    void refusesDatabaseOfNewerSchema();
-    void refusesDatabaseWhoseTablesDiffer();
+    void refusesDatabaseItCannotServe_data();
+    void refusesDatabaseItCannotServe();
 };
 
 void tst_ServerStartup::showsHelp()
@@ -191,32 +191,29 @@ void tst_ServerStartup::upgradesDatabaseOfOlderSchema()
         QByteArray("<1><4>Du er ikke logget inn. Programmet avsluttes.</4><6>1</6></1>!+!+!+"));
 }
 
-void tst_ServerStartup::refusesDatabaseOfNewerSchema()
+void tst_ServerStartup::refusesDatabaseItCannotServe_data()
 {
-    ServerProcess server;
-    QVERIFY2(server.start(), qPrintable(server.error()));
-    QCOMPARE(server.stop(), 0);
-    QVERIFY(changeDatabase(server.dataDir() + "/1000.db",
-                           {"INSERT INTO brx_schema (version) VALUES (99)"}));
-    QVERIFY(!server.start());
-    QVERIFY2(server.error().contains("company 1000: the database has schema version 99, newer "
-                                     "than this server's 2"),
-             qPrintable(server.error()));
-    QCOMPARE(server.stop(), 1);
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("newer schema")
+        << "INSERT INTO brx_schema (version) VALUES (99)"
+        << "company 1000: the database has schema version 99, newer than this server's 2";
+    QTest::newRow("tables that differ")
+        << "ALTER TABLE \"DRIV\" RENAME COLUMN \"ACTIVE\" TO \"AKTIV\""
+        << "table DRIV has the columns NUMKEY,NUMBER,NAME,ADR1,ADR2,ADR3,HOMETEL,MOBTEL,AKTIV";
 }
 
-void tst_ServerStartup::refusesDatabaseWhoseTablesDiffer()
+void tst_ServerStartup::refusesDatabaseItCannotServe()
 {
+    QFETCH(QString, change);
+    QFETCH(QString, error);
     ServerProcess server;
     QVERIFY2(server.start(), qPrintable(server.error()));
     QCOMPARE(server.stop(), 0);
-    QVERIFY(changeDatabase(server.dataDir() + "/1000.db",
-                           {"ALTER TABLE \"DRIV\" RENAME COLUMN \"ACTIVE\" TO \"AKTIV\""}));
+    QVERIFY(changeDatabase(server.dataDir() + "/1000.db", {change}));
     QVERIFY(!server.start());
-    QVERIFY2(
-        server.error().contains(
-            "table DRIV has the columns NUMKEY,NUMBER,NAME,ADR1,ADR2,ADR3,HOMETEL,MOBTEL,AKTIV"),
-        qPrintable(server.error()));
+    QVERIFY2(server.error().contains(error), qPrintable(server.error()));
+    QCOMPARE(server.stop(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_ServerStartup)
