@@ -7,10 +7,10 @@
 #include "common/Ending.h"
 #include "common/Files.h"
 #include "common/Messages.h"
+#include "common/Numbers.h"
 #include "common/TextConversions.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <cstdio>
@@ -78,13 +78,9 @@ bool WriteLinesFile(const QStringList &lines, const QString &path)
 
 QString LookupPostPlace(const QString &code)
 {
-    // Only a plain number counts; letters, signs and blanks inside give no place.
-    static const QRegularExpression number(QStringLiteral("^[0-9]+(\\.[0-9]*)?$"));
-    const QString text = code.trimmed();
-    if (!number.match(text).hasMatch())
-        return {};
-    // Whole number by banker's rounding, as the registers always rounded postal codes.
-    const double n = std::nearbyint(text.toDouble());
+    // The numeric value of the text is its leading number, so "0150 OSLO" is 150. Whole number
+    // by banker's rounding, as the registers always rounded postal codes.
+    const double n = std::nearbyint(LeadingNumber(code.trimmed()));
     if (n < 1 || n > 32767)
         return {};
     constexpr int kRecordSize = 24;

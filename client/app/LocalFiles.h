@@ -16,8 +16,9 @@ void WriteLog(const QString &text);
 // the program, returning false.
 bool WriteLinesFile(const QStringList &lines, const QString &path);
 
-// The postal place of a postal code from "POST.DAT" (24-byte records, record N for code N);
-// empty for codes that are not whole numbers from 1 to 32767 and beyond the file's end.
+// The postal place of a postal code from "POST.DAT" (24-byte records, record N for code N). The
+// code is the text's leading number rounded to a whole number ("0150 OSLO" is 150); empty when
+// that is below 1 or above 32767, and beyond the file's end.
 QString LookupPostPlace(const QString &code);
 
 // Writes text as Windows-1252 bytes, replacing the file; false when it cannot be written.

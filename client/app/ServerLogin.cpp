@@ -8,7 +8,10 @@
 
 bool ServerLogin()
 {
-    ServerRequest(1, QString(), QString(), QString(), 0, QString());
+    // Only an answer may fill the login state: a refused login must not read the rows of the
+    // exchange that was running.
+    if (ServerRequest(1, QString(), QString(), QString(), 0, QString()) != Exchange::Answered)
+        return false;
     const QStringList &rows = answerRows();
     if (rows.size() != 1)
         return false;

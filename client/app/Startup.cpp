@@ -94,6 +94,12 @@ void RegisterAppWindows()
     });
 }
 
+void RegisterAllWindows()
+{
+    RegisterAppWindows();
+    RegisterRegisterWindows();
+}
+
 bool RunLogin()
 {
     {
@@ -109,8 +115,7 @@ bool RunLogin()
 int Main()
 {
     RunStartupSteps(QCoreApplication::applicationDirPath());
-    RegisterAppWindows();
-    RegisterRegisterWindows();
+    RegisterAllWindows();
     // Without an accepted login start-up ends here, and with it the program.
     if (!RunLogin())
         return 0;

@@ -21,6 +21,8 @@ void RunStartupSteps(const QString &programFolder);
 
 // Registers the windows of this folder with the main menu.
 void RegisterAppWindows();
+// Registers every subsystem's windows, as the program does before the login.
+void RegisterAllWindows();
 
 // The login window; after an accepted login the IDs are remembered. True when logged in.
 bool RunLogin();

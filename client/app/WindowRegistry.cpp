@@ -1,5 +1,7 @@
 #include "WindowRegistry.h"
 
+#include "common/Messages.h"
+
 #include <QHash>
 
 namespace {
@@ -8,6 +10,12 @@ QHash<QString, std::function<void()>> &registry()
 {
     static QHash<QString, std::function<void()>> r;
     return r;
+}
+
+std::function<void(const QString &)> &missingHandler()
+{
+    static std::function<void(const QString &)> h;
+    return h;
 }
 
 } // namespace
@@ -22,11 +30,29 @@ void unregisterAllWindows()
     registry().clear();
 }
 
+QStringList registeredWindows()
+{
+    QStringList names = registry().keys();
+    names.sort();
+    return names;
+}
+
+void setMissingWindowHandler(std::function<void(const QString &)> handler)
+{
+    missingHandler() = std::move(handler);
+}
+
 bool openWindow(const QString &name)
 {
     const auto open = registry().value(name);
-    if (!open)
+    if (!open) {
+        // Never silent: the user learns that the window is not there yet.
+        if (missingHandler())
+            missingHandler()(name);
+        else
+            ShowMessage(QString::fromUtf16(kWindowNotMadeMessage));
         return false;
+    }
     open();
     return true;
 }

@@ -35,6 +35,9 @@ QPushButton *bigButton(QWidget *parent, const char *name, const QString &caption
     button->setObjectName(QString::fromLatin1(name));
     button->setMinimumSize(180, 60);
     button->setFocusPolicy(Qt::ClickFocus);
+    // Enter presses the button that has the focus, as Space does (outside a dialog a push button
+    // takes only Space unless told).
+    button->setAutoDefault(true);
     return button;
 }
 

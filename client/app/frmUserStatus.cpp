@@ -55,7 +55,11 @@ void frmUserStatus::showEvent(QShowEvent *event)
 void frmUserStatus::firstActivation()
 {
     m_lstList->clear();
-    FillListBox(QStringLiteral("USERSTATUS"), *m_lstList, QString());
+    // An empty list would say that nobody is logged in; without an answer the window closes.
+    if (FillListBox(QStringLiteral("USERSTATUS"), *m_lstList, QString()) != Exchange::Answered) {
+        done(QDialog::Rejected);
+        return;
+    }
     m_lstList->setCurrentRow(-1);
     m_lstList->clearSelection();
 }

@@ -88,15 +88,22 @@ void Record::loadRecordText(const QString &recordText)
     }
 }
 
-void Record::GetRecord(double key)
+Record::Fetch Record::GetRecord(double key)
 {
-    loadRecordText(GetRecordText(tableName(), key));
+    QString recordText;
+    if (GetRecordText(tableName(), key, recordText) != Exchange::Answered)
+        return Fetch::Failed;
+    loadRecordText(recordText);
+    return m_values[0].number == 0 ? Fetch::NotFound : Fetch::Fetched;
 }
 
-void Record::Update()
+Exchange Record::Update()
 {
     double key = m_values[0].number;
-    PutRecordText(tableName(), key, recordTextToSend());
+    const Exchange outcome = PutRecordText(tableName(), key, recordTextToSend());
+    if (outcome != Exchange::Answered)
+        return outcome;
     m_values[0].number = key;
     clearChanged();
+    return outcome;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/ServerRequest.h"
+
 #include <QList>
 #include <QString>
 
@@ -14,6 +16,13 @@ class Record
 {
 public:
     enum class Type { Number, Text };
+    // How a record fetch ended. Only NotFound says that the row does not exist.
+    enum class Fetch {
+        Fetched,  // the row is in the object
+        NotFound, // the server answered without the row: the object reads NUMKEY 0
+        Failed,   // no answer (the exchange failed, or was refused while another ran): the
+                  // object is as it was, and nothing is known about the row
+    };
     struct Field
     {
         const char *name;
@@ -24,10 +33,11 @@ public:
     void ClearRecord();
     // Fetches the row with this key into the object; fields the answer lacks read 0 or empty, so
     // a key that does not exist reads NUMKEY 0. Changed flags stay as they were.
-    void GetRecord(double key);
-    // Saves the assigned fields; a new row (NUMKEY 0) learns its key. Clears the changed flags
-    // whatever the answer.
-    void Update();
+    [[nodiscard]] Fetch GetRecord(double key);
+    // Saves the assigned fields; a new row (NUMKEY 0) learns its key. Once the server answered
+    // the changed flags are cleared, whatever the answer said; without an answer they stay, and
+    // nothing is known about whether the row was saved.
+    Exchange Update();
     // Nothing to free: the object owns only its values.
     void Cleanup() {}
 

@@ -7,9 +7,14 @@
 #include "controls/NumberBox.h"
 #include "server/GenericCalls.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,15 +23,47 @@
 #include <QStyle>
 #include <QTimer>
 
-QString TrimmedText(const QLineEdit *box)
-{
-    return box->text().trimmed();
-}
+namespace {
 
-QString UpperText(const QLineEdit *box)
+// Watches a field for the focus leaving it; see RegisterDialog::onLeaving.
+class LeaveWatcher : public QObject
 {
-    return box->text().trimmed().toUpper();
-}
+public:
+    LeaveWatcher(QWidget *field, std::function<void()> toField, std::function<void()> toButton)
+        : QObject(field)
+        , m_toField(std::move(toField))
+        , m_toButton(std::move(toButton))
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusOut)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        // The focus has already moved on when the field hears that it lost it.
+        auto *field = static_cast<QWidget *>(watched);
+        QWidget *next = QApplication::focusWidget();
+        if (qobject_cast<QAbstractButton *>(next) && field->window()->isAncestorOf(next)) {
+            if (m_toButton)
+                m_toButton();
+            return false;
+        }
+        // The work may open a window or move the focus, so it waits until the focus has settled.
+        QTimer::singleShot(0, this, m_toField);
+        return false;
+    }
+
+private:
+    std::function<void()> m_toField;
+    std::function<void()> m_toButton;
+};
+
+} // namespace
 
 RegisterDialog::RegisterDialog(const QString &objectName, QWidget *parent)
     : QDialog(parent)
@@ -60,6 +97,25 @@ void RegisterDialog::bindKey(Qt::Key key, QAbstractButton *button)
     connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
 }
 
+void RegisterDialog::keyPressEvent(QKeyEvent *event)
+{
+    // QDialog would reject the window on Esc; here Esc only presses the window's Esc button.
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
+        if (m_escapeButton && m_escapeButton->isEnabled() && m_escapeButton->isVisible())
+            m_escapeButton->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void RegisterDialog::onLeaving(QWidget *field,
+                               std::function<void()> toField,
+                               std::function<void()> toButton)
+{
+    new LeaveWatcher(field, std::move(toField), std::move(toButton));
+}
+
 void RegisterDialog::refuse(const Refusal &refusal)
 {
     ShowError(refusal.message);
@@ -69,11 +125,16 @@ void RegisterDialog::refuse(const Refusal &refusal)
 
 bool RegisterDialog::passes(const SaveChecks &checks)
 {
-    const auto refused = FirstRefusal(checks, [](const QString &command, const QString &arguments) {
-        GetValue(command, arguments);
-        return std::pair(answerValue1(), answerValue2());
-    });
-    if (refused)
+    const auto refused = FirstRefusal(
+        checks,
+        [](const QString &command,
+           const QString &arguments) -> std::optional<std::pair<QString, QString>> {
+            if (GetValue(command, arguments) != Exchange::Answered)
+                return std::nullopt;
+            return std::pair(answerValue1(), answerValue2());
+        });
+    // A check that brought no answer stops the save without a word of its own.
+    if (refused && !refused->isUnanswered())
         refuse(*refused);
     return !refused;
 }
@@ -133,6 +194,20 @@ QListWidget *RegisterDialog::makeFixedList(const char *name)
     list->setObjectName(QString::fromLatin1(name));
     list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     return list;
+}
+
+QHBoxLayout *RegisterDialog::makeOkCancel(const QString &okCaption, std::function<void()> ok)
+{
+    auto *cmdOK = makeButton("cmdOK", okCaption);
+    auto *cmdCancel = makeButton("cmdCancel", QStringLiteral("Avbryt"));
+    bindKey(Qt::Key_F12, cmdOK);
+    connect(cmdOK, &QPushButton::clicked, this, std::move(ok));
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(cmdOK);
+    row->addWidget(cmdCancel);
+    return row;
 }
 
 QLabel *RegisterDialog::makeFixedLabel(const char *name, const QString &text)

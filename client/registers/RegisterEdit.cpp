@@ -19,42 +19,53 @@ RegisterEdit::RegisterEdit(const QString &objectName,
 
 QHBoxLayout *RegisterEdit::makeOkCancel()
 {
-    auto *cmdOK = makeButton("cmdOK", QStringLiteral("OK (F12)"));
-    auto *cmdCancel = makeButton("cmdCancel", QStringLiteral("Avbryt"));
-    bindKey(Qt::Key_F12, cmdOK);
-    connect(cmdOK, &QPushButton::clicked, this, &RegisterEdit::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(cmdOK);
-    row->addWidget(cmdCancel);
-    return row;
+    return RegisterDialog::makeOkCancel(QStringLiteral("OK (F12)"), [this] { cmdOK_Click(); });
 }
 
 void RegisterEdit::cmdOK_Click()
 {
     if (!validate())
         return;
+    m_saveStopped = false;
     save();
+    if (m_saveStopped)
+        return;
     m_savedKey = m_key;
     accept();
 }
 
-void BeginSave(Record &record, double key)
+bool RegisterEdit::fetchOrClose(Record &record)
+{
+    if (record.GetRecord(m_key) != Record::Fetch::Failed)
+        return true;
+    // done(), not reject(): the window's own Esc and cancel handling has no say here.
+    done(QDialog::Rejected);
+    return false;
+}
+
+bool BeginSave(Record &record, double key)
 {
     if (key == 0) {
         record.ClearRecord();
-        return;
+        return true;
     }
-    record.GetRecord(key);
-    if (record.number(0) == 0)
+    switch (record.GetRecord(key)) {
+    case Record::Fetch::Fetched:
+        return true;
+    case Record::Fetch::NotFound:
         ShowMessage(QString::fromUtf16(kRowGoneMessage));
+        return true;
+    case Record::Fetch::Failed:
+        break;
+    }
+    return false;
 }
 
-double EndSave(Record &record)
+bool EndSave(Record &record, double &key)
 {
-    record.Update();
-    const double key = record.number(0);
+    const bool answered = record.Update() == Exchange::Answered;
+    if (answered)
+        key = record.number(0);
     record.Cleanup();
-    return key;
+    return answered;
 }

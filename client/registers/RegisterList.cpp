@@ -1,5 +1,7 @@
 #include "RegisterList.h"
 
+#include "RegisterRules.h"
+
 #include "common/Messages.h"
 #include "common/WindowUtils.h"
 #include "server/GenericCalls.h"
@@ -70,6 +72,13 @@ void RegisterList::build()
     placeWindow();
 }
 
+std::function<void(double key)> RegisterList::deleteByCommand(const QString &command)
+{
+    return [command](double key) {
+        GetValue(command, WholeNumberText(key));
+    };
+}
+
 QPushButton *RegisterList::addButton(const char *name, const QString &caption, Qt::Key key)
 {
     auto *button = makeButton(name, caption);
@@ -110,8 +119,11 @@ void RegisterList::refill()
     }
     QCoreApplication::processEvents();
     const QString text = m_txtSrch->text();
-    FillListBox(m_reg.listCommand, *m_lstList, text.trimmed().toUpper());
+    const Exchange outcome = FillListBox(m_reg.listCommand, *m_lstList, text.trimmed().toUpper());
     SelectItemByKey(*m_lstList, m_selectedKey, true);
+    // Only an answered search finds nothing.
+    if (outcome != Exchange::Answered)
+        return;
     if (m_lstList->count() == 0)
         ShowMessage(m_reg.search->notFound + text);
     else

@@ -38,6 +38,9 @@ public:
         std::optional<Search> search = std::nullopt; // none: the whole register is listed
     };
 
+    // The deletion of most registers: their delete command with the row's key.
+    static std::function<void(double key)> deleteByCommand(const QString &command);
+
 protected:
     RegisterList(Register reg, QWidget *parent);
 

@@ -43,7 +43,10 @@ std::optional<Refusal> FirstRefusal(const SaveChecks &checks, const AskServer &a
         if (fails)
             return refused;
     }
-    const auto [value1, value2] = ask(checks.command, checks.arguments);
+    const auto answer = ask(checks.command, checks.arguments);
+    if (!answer)
+        return Refusal::unanswered();
+    const auto &[value1, value2] = *answer;
     if (value1 != kTrue)
         return checks.value1Taken;
     if (checks.value2Taken && value2 != kTrue)
@@ -117,7 +120,11 @@ std::optional<Refusal> StreetRefusal(const QString &name)
 
 QString JoinFields(const QStringList &parts)
 {
-    return parts.join(QChar(u'\u00B9'));
+    constexpr QChar separator(u'\u00B9');
+    QStringList cleaned = parts;
+    for (QString &part : cleaned)
+        part.remove(separator);
+    return cleaned.join(separator);
 }
 
 QString WholeNumberText(double value)

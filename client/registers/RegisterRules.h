@@ -17,6 +17,12 @@ struct Refusal
     QString message;
     QString field;
     friend bool operator==(const Refusal &, const Refusal &) = default;
+
+    // The save stops because the server check brought no answer (its exchange failed, or was
+    // refused while another ran): there is nothing to show, since the transport has told the
+    // user, and no field to blame.
+    static Refusal unanswered() { return {}; }
+    bool isUnanswered() const { return message.isEmpty(); }
 };
 
 // The checks of one edit window, in order: the local checks first (each refuses when its
@@ -31,12 +37,14 @@ struct SaveChecks
     std::optional<Refusal> value2Taken;
 };
 
-// Asks the server one value question: returns answer values 1 and 2.
-using AskServer
-    = std::function<std::pair<QString, QString>(const QString &command, const QString &arguments)>;
+// Asks the server one value question: returns answer values 1 and 2, or nothing when the
+// exchange brought no answer.
+using AskServer = std::function<std::optional<std::pair<QString, QString>>(
+    const QString &command, const QString &arguments)>;
 
 // The first refusal, or none. The server is asked only when every local check passes; a value 1
-// that is not "T" is the only refusal of that answer, whatever value 2 says.
+// that is not "T" is the only refusal of that answer, whatever value 2 says. A question that
+// brought no answer refuses with Refusal::unanswered(): nothing is taken, nothing is free.
 std::optional<Refusal> FirstRefusal(const SaveChecks &checks, const AskServer &ask);
 
 // The save checks of each edit window. key is the row's own key (0 for a new row), so that the
@@ -49,7 +57,8 @@ SaveChecks MGroupChecks(double key, const QString &name);
 SaveChecks CustChecks(double key, const QString &id, const QString &name);
 SaveChecks MercChecks(double key, const QString &code, const QString &name, bool groupChosen);
 
-// Texts joined by "¹", the way every multi-part argument travels.
+// Texts joined by "¹", the way every multi-part argument travels. A "¹" inside a text is left
+// out, as record texts leave it out, so that it cannot shift the later parts.
 QString JoinFields(const QStringList &parts);
 // A key or number in an argument text: rounded to a whole number.
 QString WholeNumberText(double value);

@@ -11,30 +11,16 @@
 #include "frmXSelDepa.h"
 
 #include "app/WindowRegistry.h"
-#include "common/Modal.h"
-
-namespace {
-
-template<class Window>
-void opensModally(const char *name)
-{
-    registerWindow(QString::fromLatin1(name), [] {
-        Window window;
-        runModal(window);
-    });
-}
-
-} // namespace
 
 void RegisterRegisterWindows()
 {
-    opensModally<frmLiCust>("frmLiCust");
-    opensModally<frmLiDriv>("frmLiDriv");
-    opensModally<frmLiChoice>("frmLiChoice");
-    opensModally<frmLiUser>("frmLiUser");
-    opensModally<frmLiDepa>("frmLiDepa");
-    opensModally<frmLiMGroup>("frmLiMGroup");
-    opensModally<frmLiMerc>("frmLiMerc");
-    opensModally<frmLiStreet>("frmLiStreet");
-    opensModally<frmXSelDepa>("frmXSelDepa");
+    registerWindow(QStringLiteral("frmLiCust"), openModally<frmLiCust>);
+    registerWindow(QStringLiteral("frmLiDriv"), openModally<frmLiDriv>);
+    registerWindow(QStringLiteral("frmLiChoice"), openModally<frmLiChoice>);
+    registerWindow(QStringLiteral("frmLiUser"), openModally<frmLiUser>);
+    registerWindow(QStringLiteral("frmLiDepa"), openModally<frmLiDepa>);
+    registerWindow(QStringLiteral("frmLiMGroup"), openModally<frmLiMGroup>);
+    registerWindow(QStringLiteral("frmLiMerc"), openModally<frmLiMerc>);
+    registerWindow(QStringLiteral("frmLiStreet"), openModally<frmLiStreet>);
+    registerWindow(QStringLiteral("frmXSelDepa"), openModally<frmXSelDepa>);
 }

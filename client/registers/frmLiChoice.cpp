@@ -1,11 +1,7 @@
 #include "frmLiChoice.h"
 
-#include "RegisterRules.h"
 #include "RegisterState.h"
 #include "frmNEChoice.h"
-
-#include "common/Modal.h"
-#include "server/GenericCalls.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,14 +13,10 @@ frmLiChoice::frmLiChoice(QWidget *parent)
             .header = u"Navn"_s,
             .listCommand = u"CHOICE"_s,
             .deleteQuestion = u"Er du sikker på at denne skal slettes ?"_s,
-            .deleteRow = [](double key) { GetValue(u"DEL_CHOICE"_s, WholeNumberText(key)); },
+            .deleteRow = deleteByCommand(u"DEL_CHOICE"_s),
             .editKey = &gEditChoiceKey,
             .savedKey = &gSavedChoiceKey,
-            .openEditWindow =
-                [] {
-                    frmNEChoice window;
-                    runModal(window);
-                },
+            .openEditWindow = openModally<frmNEChoice>,
         },
         parent)
 {}

@@ -1,11 +1,7 @@
 #include "frmLiCust.h"
 
-#include "RegisterRules.h"
 #include "RegisterState.h"
 #include "frmNECust.h"
-
-#include "common/Modal.h"
-#include "server/GenericCalls.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,14 +14,10 @@ frmLiCust::frmLiCust(QWidget *parent)
             = u"Telefon     Navn                           Adresse                              Postnr"_s,
             .listCommand = u"CUST"_s,
             .deleteQuestion = u"Er du sikker på at denne kunden skal slettes ?"_s,
-            .deleteRow = [](double key) { GetValue(u"DEL_CUST"_s, WholeNumberText(key)); },
+            .deleteRow = deleteByCommand(u"DEL_CUST"_s),
             .editKey = &SelectedCustKey,
             .savedKey = &NewCustKey,
-            .openEditWindow =
-                [] {
-                    frmNECust window;
-                    runModal(window);
-                },
+            .openEditWindow = openModally<frmNECust>,
             .search = RegisterList::Search{.minLength = 3,
                                            .trimBeforeCounting = false,
                                            .disableOnListFocus = true,

@@ -1,12 +1,9 @@
 #include "frmLiDepa.h"
 
-#include "RegisterRules.h"
 #include "frmNEDepa.h"
 
-#include "common/Modal.h"
 #include "followup/FollowupState.h"
 #include "orders/OrderState.h"
-#include "server/GenericCalls.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,14 +15,10 @@ frmLiDepa::frmLiDepa(QWidget *parent)
             .header = u" Nr   Navn                            Telefon"_s,
             .listCommand = u"DEPA"_s,
             .deleteQuestion = u"Er du sikker på at denne avdelingen skal slettes ?"_s,
-            .deleteRow = [](double key) { GetValue(u"DEL_DEPA"_s, WholeNumberText(key)); },
+            .deleteRow = deleteByCommand(u"DEL_DEPA"_s),
             .editKey = &gDepaKey,
             .savedKey = &SelDepaKey,
-            .openEditWindow =
-                [] {
-                    frmNEDepa window;
-                    runModal(window);
-                },
+            .openEditWindow = openModally<frmNEDepa>,
         },
         parent)
 {}

@@ -1,11 +1,7 @@
 #include "frmLiDriv.h"
 
-#include "RegisterRules.h"
 #include "RegisterState.h"
 #include "frmNEDriv.h"
-
-#include "common/Modal.h"
-#include "server/GenericCalls.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,14 +14,10 @@ frmLiDriv::frmLiDriv(QWidget *parent)
             = u"  Nr   Navn                            Telefon         Mobil           Aktiv"_s,
             .listCommand = u"DRIV"_s,
             .deleteQuestion = u"Er du sikker på at denne sjåføren skal slettes ?"_s,
-            .deleteRow = [](double key) { GetValue(u"DEL_DRIV"_s, WholeNumberText(key)); },
+            .deleteRow = deleteByCommand(u"DEL_DRIV"_s),
             .editKey = &gEditDrivKey,
             .savedKey = &gSelDrivKey,
-            .openEditWindow =
-                [] {
-                    frmNEDriv window;
-                    runModal(window);
-                },
+            .openEditWindow = openModally<frmNEDriv>,
         },
         parent)
 {}

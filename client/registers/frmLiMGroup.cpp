@@ -1,11 +1,8 @@
 #include "frmLiMGroup.h"
 
-#include "RegisterRules.h"
 #include "frmNEMGroup.h"
 
-#include "common/Modal.h"
 #include "orders/OrderState.h"
-#include "server/GenericCalls.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,14 +14,10 @@ frmLiMGroup::frmLiMGroup(QWidget *parent)
             .header = u"Navn"_s,
             .listCommand = u"MGROUP"_s,
             .deleteQuestion = u"Er du sikker på at denne varegruppen skal slettes ?"_s,
-            .deleteRow = [](double key) { GetValue(u"DEL_MGROUP"_s, WholeNumberText(key)); },
+            .deleteRow = deleteByCommand(u"DEL_MGROUP"_s),
             .editKey = &DlgMercGroupKey,
             .savedKey = &DlgMGroupKey,
-            .openEditWindow =
-                [] {
-                    frmNEMGroup window;
-                    runModal(window);
-                },
+            .openEditWindow = openModally<frmNEMGroup>,
         },
         parent)
 {}

@@ -4,7 +4,6 @@
 #include "frmNEStreet.h"
 #include "frmSetDepa.h"
 
-#include "common/Modal.h"
 #include "server/GenericCalls.h"
 
 #include <QPushButton>
@@ -23,11 +22,7 @@ frmLiStreet::frmLiStreet(QWidget *parent)
             .deleteRow = [](double key) { DeleteRecord(u"STREET"_s, key); },
             .editKey = &gEditStreetKey,
             .savedKey = &gSavedStreetKey,
-            .openEditWindow =
-                [] {
-                    frmNEStreet window;
-                    runModal(window);
-                },
+            .openEditWindow = openModally<frmNEStreet>,
             .search = RegisterList::Search{.minLength = 1,
                                            .trimBeforeCounting = true,
                                            .disableOnListFocus = false,
@@ -36,8 +31,5 @@ frmLiStreet::frmLiStreet(QWidget *parent)
         parent)
 {
     auto *cmdSetDepa = addButton("cmdSetDepa", u"Avdeling (F5)"_s, Qt::Key_F5);
-    connect(cmdSetDepa, &QPushButton::clicked, this, [] {
-        frmSetDepa window;
-        runModal(window);
-    });
+    connect(cmdSetDepa, &QPushButton::clicked, this, [] { openModally<frmSetDepa>(); });
 }

@@ -1,11 +1,7 @@
 #include "frmLiUser.h"
 
-#include "RegisterRules.h"
 #include "RegisterState.h"
 #include "frmNEUsers.h"
-
-#include "common/Modal.h"
-#include "server/GenericCalls.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,14 +13,10 @@ frmLiUser::frmLiUser(QWidget *parent)
             .header = u"ID    Navn                            Telefon         Mobil"_s,
             .listCommand = u"USER"_s,
             .deleteQuestion = u"Er du sikker på at denne brukeren skal slettes ?"_s,
-            .deleteRow = [](double key) { GetValue(u"DEL_USER"_s, WholeNumberText(key)); },
+            .deleteRow = deleteByCommand(u"DEL_USER"_s),
             .editKey = &gEditUserKey,
             .savedKey = &gSavedUserKey,
-            .openEditWindow =
-                [] {
-                    frmNEUsers window;
-                    runModal(window);
-                },
+            .openEditWindow = openModally<frmNEUsers>,
         },
         parent)
 {}

@@ -7,7 +7,6 @@
 
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 frmMercCh::frmMercCh(QWidget *parent)
@@ -15,29 +14,14 @@ frmMercCh::frmMercCh(QWidget *parent)
     , m_mercKey(DlgMercKey)
     , m_choiceList(gMercChList)
 {
-    build();
-}
-
-void frmMercCh::build()
-{
     setWindowTitle(u"Varevalg " + QString::number(m_choiceList));
 
     m_lstList = makeFixedList("lstList");
     m_lstList->setSelectionMode(QAbstractItemView::MultiSelection);
     m_lstList->setMinimumSize(m_lstList->fontMetrics().horizontalAdvance(QString(32, u'M')), 320);
-    auto *cmdOK = makeButton("cmdOK", QStringLiteral("OK (F12)"));
-    auto *cmdCancel = makeButton("cmdCancel", QStringLiteral("Avbryt"));
-    bindKey(Qt::Key_F12, cmdOK);
-    connect(cmdOK, &QPushButton::clicked, this, &frmMercCh::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_lstList, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(makeOkCancel(QStringLiteral("OK (F12)"), [this] { cmdOK_Click(); }));
     placeWindow();
 }
 
@@ -45,9 +29,17 @@ void frmMercCh::firstActivation()
 {
     const QString list = QString::number(m_choiceList);
     m_lstList->clear();
-    GetValue(u"MERCCH" + list + u"STR", WholeNumberText(m_mercKey));
+    // Without the assigned set and every choice the ticks would be wrong, and OK would save
+    // them: the window closes instead.
+    if (GetValue(u"MERCCH" + list + u"STR", WholeNumberText(m_mercKey)) != Exchange::Answered) {
+        done(QDialog::Rejected);
+        return;
+    }
     const QString assigned = answerValue1();
-    FillListBox(QStringLiteral("CHOICE"), *m_lstList, QString());
+    if (FillListBox(QStringLiteral("CHOICE"), *m_lstList, QString()) != Exchange::Answered) {
+        done(QDialog::Rejected);
+        return;
+    }
     for (int i = 0; i < m_lstList->count(); ++i) {
         QListWidgetItem *item = m_lstList->item(i);
         item->setSelected(InChoiceSet(assigned, item->data(Qt::UserRole).toDouble()));
@@ -66,6 +58,8 @@ void frmMercCh::cmdOK_Click()
         if (item->isSelected())
             arguments << WholeNumberText(item->data(Qt::UserRole).toDouble());
     }
-    GetValue(u"MERCCH" + QString::number(m_choiceList) + u"SAVE", JoinFields(arguments));
+    if (GetValue(u"MERCCH" + QString::number(m_choiceList) + u"SAVE", JoinFields(arguments))
+        != Exchange::Answered)
+        return;
     accept();
 }

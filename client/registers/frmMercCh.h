@@ -16,7 +16,6 @@ protected:
     void firstActivation() override;
 
 private:
-    void build();
     void cmdOK_Click();
 
     double m_mercKey;

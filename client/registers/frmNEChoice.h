@@ -1,24 +1,14 @@
 #pragma once
 
-#include "RegisterEdit.h"
+#include "BoundEdit.h"
 
-class QLineEdit;
+#include "records/C_CHOICE.h"
 
 // One merchandise choice, new (gEditChoiceKey 0) or existing; leaves the saved key in
 // gSavedChoiceKey.
-class frmNEChoice : public RegisterEdit
+class frmNEChoice : public NameEdit<C_CHOICE>
 {
     Q_OBJECT
 public:
     explicit frmNEChoice(QWidget *parent = nullptr);
-
-protected:
-    void firstActivation() override;
-    bool validate() override;
-    void save() override;
-
-private:
-    void build();
-
-    QLineEdit *m_txtName = nullptr;
 };

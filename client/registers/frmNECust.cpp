@@ -8,7 +8,6 @@
 #include "app/GlobalState.h"
 #include "common/Clock.h"
 #include "common/Dates.h"
-#include "common/Modal.h"
 #include "common/WindowUtils.h"
 #include "controls/NumberBox.h"
 #include "orders/OrderState.h"
@@ -18,13 +17,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -46,147 +43,129 @@ void frmNECust::build()
 {
     setWindowTitle(QStringLiteral("Kunder"));
 
-    // Made in tab order: delivery and contact on the left, account on the right, notes below.
-    m_txtID = makeTextBox("txtID", 11);
-    m_txtCustName = makeTextBox("txtCustName", 30);
-    m_txtFax = makeTextBox("txtFax", 11);
-    m_txtDelStreet = makeTextBox("txtDelStreet", 30);
-    m_txtDelHouseNo = makeTextBox("txtDelHouseNo", 4);
-    m_txtDelEntrance = makeTextBox("txtDelEntrance", 2);
-    m_txtDelFloor = makeTextBox("txtDelFloor", 2);
-    m_txtDelPostCode = makeTextBox("txtDelPostCode", 4);
-    m_txtDelCity = makeTextBox("txtDelCity", 20);
-    m_txtDelMapRef = makeTextBox("txtDelMapRef", 10);
-    m_txtDelRemark1 = makeTextBox("txtDelRemark1", 50);
-    m_txtDelRemark2 = makeTextBox("txtDelRemark2", 50);
-    m_cmbDepa = makeComboBox("cmbDepa");
-    m_cmbCustType = makeComboBox("cmbCustType");
-    m_cmbCustType->addItem(QStringLiteral("Firma"), 1);
-    m_cmbCustType->addItem(QStringLiteral("Privat"), kPrivate);
-    m_lblRegDate = new QLabel(this);
-    m_lblRegDate->setObjectName(QStringLiteral("lblRegDate"));
-    m_txtConRef = makeTextBox("txtConRef", 30);
-    m_txtConTel = makeTextBox("txtConTel", 15);
-    m_txtConEmail = makeTextBox("txtConEmail", 30);
-    m_chkAccount = makeCheckBox("chkAccount", QStringLiteral("Kontokunde"));
-    m_txtAccRef = makeTextBox("txtAccRef", 20);
-    m_txtInvoAdr1 = makeTextBox("txtInvoAdr1", 30);
-    m_txtInvoAdr2 = makeTextBox("txtInvoAdr2", 30);
-    m_txtInvoAdr3 = makeTextBox("txtInvoAdr3", 30);
-    m_txtInvoPostCode = makeTextBox("txtInvoPostCode", 4);
-    m_txtInvoCity = makeTextBox("txtInvoCity", 20);
-    m_txtOrgnr = makeTextBox("txtOrgnr", 20);
-    m_tdbnDiscount = makeNumberBox("tdbnDiscount", 999, "###", "##0");
-    m_tdbnDiscount->setSpin(false);
-    m_tdbnCredDays = makeNumberBox("tdbnCredDays", 999, "###", "##0");
-    m_tdbnCredDays->setSpin(false);
-    m_chkNoCredit = makeCheckBox("chkNoCredit", QStringLiteral("Kredittstopp"));
-    m_chkInvoChg = makeCheckBox("chkInvoChg", QStringLiteral("Fakturagebyr"));
-    m_txtPassword = makeTextBox("txtPassword", 30);
-    m_txtIntRemark1 = makeTextBox("txtIntRemark1", 50);
-    m_txtIntRemark2 = makeTextBox("txtIntRemark2", 50);
-    for (int i = 0; i < 5; ++i) {
-        const QByteArray name = "txtRemark" + QByteArray::number(i + 1);
-        m_txtRemark[i] = makeTextBox(name.constData(), 32767);
-    }
-    m_cmdOrders = makeButton("cmdOrders", QStringLiteral("Bestillinger (F6)"));
+    // Controls bound to their customer fields; texts are saved trimmed and in capitals unless
+    // told otherwise.
+    using Text = FieldBindings::Text;
+    auto text = [this](const char *name, int maxLength, int field, Text save = Text::Upper) {
+        return m_fields.text(makeTextBox(name, maxLength), field, save);
+    };
+    auto flag = [this](const char *name, const QString &caption, int field) {
+        return m_fields.flag(makeCheckBox(name, caption), field);
+    };
+    auto number = [this](const char *name, int field) {
+        NumberBox *box = m_fields.number(makeNumberBox(name, 999, "###", "##0"), field);
+        box->setSpin(false);
+        return box;
+    };
+    auto list = [this](const char *name, int field) {
+        return m_fields.key(makeComboBox(name), field);
+    };
 
+    // Made as they are laid out, which is the tab order: delivery and contact on the left,
+    // account on the right, notes below.
     auto *grid = new QGridLayout;
     int row = 0;
+    int column = 0;
     // A label whose mnemonic, if any, jumps to its field.
     auto label = [this](const QString &text, QWidget *buddy) {
         auto *l = new QLabel(text, this);
         l->setBuddy(buddy);
         return l;
     };
-    auto addLeft = [&](const QString &text, QWidget *field) {
+    auto add = [&]<class Field>(const QString &text, Field *field) {
         if (!text.isEmpty())
-            grid->addWidget(label(text, field), row, 0);
-        grid->addWidget(field, row++, 1);
+            grid->addWidget(label(text, field), row, column);
+        grid->addWidget(field, row++, column + 1);
+        return field;
     };
     // Short fields after the first one of a row, each after its label if it has one.
-    auto inRow = [this](std::initializer_list<std::pair<const char *, QWidget *>> parts) {
+    auto addRow = [&](const QString &text,
+                      std::initializer_list<std::pair<const char *, QWidget *>> parts) {
+        grid->addWidget(label(text, parts.begin()->second), row, column);
         auto *box = new QHBoxLayout;
         int stretch = 3;
-        for (const auto &[text, field] : parts) {
-            if (*text)
-                box->addWidget(new QLabel(QString::fromUtf8(text), this));
+        for (const auto &[partLabel, field] : parts) {
+            if (*partLabel)
+                box->addWidget(new QLabel(QString::fromUtf8(partLabel), this));
             box->addWidget(field, std::exchange(stretch, 1));
         }
-        return box;
+        grid->addLayout(box, row++, column + 1);
     };
-    addLeft(QStringLiteral("&Telefon"), m_txtID);
-    addLeft(QStringLiteral("Kundenavn"), m_txtCustName);
-    addLeft(QStringLiteral("Fax"), m_txtFax);
-    grid->addWidget(label(QStringLiteral("Gate"), m_txtDelStreet), row, 0);
-    grid->addLayout(inRow({{"", m_txtDelStreet},
-                           {"Nr", m_txtDelHouseNo},
-                           {"Inng", m_txtDelEntrance},
-                           {"Etg", m_txtDelFloor}}),
-                    row++,
-                    1);
-    grid->addWidget(label(QStringLiteral("Postadr"), m_txtDelPostCode), row, 0);
-    grid->addLayout(inRow({{"", m_txtDelPostCode}, {"", m_txtDelCity}}), row++, 1);
-    addLeft(QStringLiteral("&Kartref"), m_txtDelMapRef);
-    addLeft(QStringLiteral("Lev &merknad"), m_txtDelRemark1);
-    addLeft(QString(), m_txtDelRemark2);
-    addLeft(QStringLiteral("Avdeling"), m_cmbDepa);
-    addLeft(QStringLiteral("Kundet&ype"), m_cmbCustType);
-    addLeft(QStringLiteral("Reg dato"), m_lblRegDate);
-    addLeft(QStringLiteral("Kontakt pers"), m_txtConRef);
-    addLeft(QStringLiteral("Kontakt tlf"), m_txtConTel);
-    addLeft(QStringLiteral("E-Post"), m_txtConEmail);
+    m_txtID = add(QStringLiteral("&Telefon"), text("txtID", 11, C_CUST::i_ID));
+    m_txtCustName = add(QStringLiteral("Kundenavn"), text("txtCustName", 30, C_CUST::i_NAME));
+    add(QStringLiteral("Fax"), text("txtFax", 11, C_CUST::i_FAX));
+    m_txtDelStreet = text("txtDelStreet", 30, C_CUST::i_DEL_STREET);
+    addRow(QStringLiteral("Gate"),
+           {{"", m_txtDelStreet},
+            {"Nr", text("txtDelHouseNo", 4, C_CUST::i_DEL_HOUSENO, Text::Trimmed)},
+            {"Inng", text("txtDelEntrance", 2, C_CUST::i_DEL_ENTRANCE)},
+            {"Etg", text("txtDelFloor", 2, C_CUST::i_DEL_FLOOR, Text::Trimmed)}});
+    m_txtDelPostCode = text("txtDelPostCode", 4, C_CUST::i_DEL_POSTCODE, Text::Trimmed);
+    m_txtDelCity = text("txtDelCity", 20, C_CUST::i_DEL_CITY);
+    addRow(QStringLiteral("Postadr"), {{"", m_txtDelPostCode}, {"", m_txtDelCity}});
+    m_txtDelMapRef
+        = add(QStringLiteral("&Kartref"), text("txtDelMapRef", 10, C_CUST::i_DEL_MAPREF));
+    add(QStringLiteral("Lev &merknad"), text("txtDelRemark1", 50, C_CUST::i_DEL_REMARK1));
+    add(QString(), text("txtDelRemark2", 50, C_CUST::i_DEL_REMARK2));
+    m_cmbDepa = add(QStringLiteral("Avdeling"), list("cmbDepa", C_CUST::i_DEPAKEY));
+    m_cmbCustType = add(QStringLiteral("Kundet&ype"), list("cmbCustType", C_CUST::i_CUSTTYPE));
+    m_cmbCustType->addItem(QStringLiteral("Firma"), 1);
+    m_cmbCustType->addItem(QStringLiteral("Privat"), kPrivate);
+    m_lblRegDate = add(QStringLiteral("Reg dato"), new QLabel(this));
+    m_lblRegDate->setObjectName(QStringLiteral("lblRegDate"));
+    add(QStringLiteral("Kontakt pers"), text("txtConRef", 30, C_CUST::i_REFPERSON));
+    add(QStringLiteral("Kontakt tlf"), text("txtConTel", 15, C_CUST::i_REFTEL));
+    add(QStringLiteral("E-Post"), text("txtConEmail", 30, C_CUST::i_REFEMAIL, Text::AsTyped));
 
     row = 0;
-    auto addRight = [&](const QString &text, QWidget *field) {
-        if (!text.isEmpty())
-            grid->addWidget(label(text, field), row, 3);
-        grid->addWidget(field, row++, 4);
-    };
-    addRight(QString(), m_chkAccount);
-    addRight(QStringLiteral("Konto ansvarlig"), m_txtAccRef);
-    addRight(QStringLiteral("Faktura navn"), m_txtInvoAdr1);
-    addRight(QStringLiteral("Faktura adr 1"), m_txtInvoAdr2);
-    addRight(QStringLiteral("Faktura adr 2"), m_txtInvoAdr3);
-    grid->addWidget(label(QStringLiteral("Fakt postadr"), m_txtInvoPostCode), row, 3);
-    grid->addLayout(inRow({{"", m_txtInvoPostCode}, {"", m_txtInvoCity}}), row++, 4);
-    addRight(QStringLiteral("Org. nr"), m_txtOrgnr);
-    addRight(QStringLiteral("Rabatt"), m_tdbnDiscount);
-    addRight(QStringLiteral("Kredittid"), m_tdbnCredDays);
-    addRight(QString(), m_chkNoCredit);
-    addRight(QString(), m_chkInvoChg);
-    addRight(QStringLiteral("Passord"), m_txtPassword);
-    addRight(QStringLiteral("Int. merknad"), m_txtIntRemark1);
-    addRight(QString(), m_txtIntRemark2);
+    column = 3;
+    add(QString(), flag("chkAccount", QStringLiteral("Kontokunde"), C_CUST::i_ACCOUNT));
+    add(QStringLiteral("Konto ansvarlig"), text("txtAccRef", 20, C_CUST::i_ACC_REF));
+    add(QStringLiteral("Faktura navn"), text("txtInvoAdr1", 30, C_CUST::i_INVO_ADR1));
+    add(QStringLiteral("Faktura adr 1"), text("txtInvoAdr2", 30, C_CUST::i_INVO_ADR2));
+    add(QStringLiteral("Faktura adr 2"), text("txtInvoAdr3", 30, C_CUST::i_INVO_ADR3));
+    addRow(QStringLiteral("Fakt postadr"),
+           {{"", text("txtInvoPostCode", 4, C_CUST::i_INVO_POSTCODE, Text::Trimmed)},
+            {"", text("txtInvoCity", 20, C_CUST::i_INVO_CITY)}});
+    add(QStringLiteral("Org. nr"), text("txtOrgnr", 20, C_CUST::i_COMPNUM));
+    add(QStringLiteral("Rabatt"), number("tdbnDiscount", C_CUST::i_DISCOUNT));
+    add(QStringLiteral("Kredittid"), number("tdbnCredDays", C_CUST::i_CREDDAYS));
+    add(QString(), flag("chkNoCredit", QStringLiteral("Kredittstopp"), C_CUST::i_NOCREDIT));
+    add(QString(), flag("chkInvoChg", QStringLiteral("Fakturagebyr"), C_CUST::i_INVOCHG));
+    add(QStringLiteral("Passord"), text("txtPassword", 30, C_CUST::i_PASSWORD));
+    add(QStringLiteral("Int. merknad"), text("txtIntRemark1", 50, C_CUST::i_INTREMARK1));
+    add(QString(), text("txtIntRemark2", 50, C_CUST::i_INTREMARK2));
     grid->setColumnMinimumWidth(2, 16);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(4, 1);
 
+    // The notes keep what was typed, blanks and letter case included.
     auto *notes = new QGridLayout;
     notes->addWidget(new QLabel(QStringLiteral("Notater"), this), 0, 0, Qt::AlignTop);
-    for (int i = 0; i < 5; ++i)
-        notes->addWidget(m_txtRemark[i], i, 1);
+    const int remarks[] = {C_CUST::i_REMARK1,
+                           C_CUST::i_REMARK2,
+                           C_CUST::i_REMARK3,
+                           C_CUST::i_REMARK4,
+                           C_CUST::i_REMARK5};
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray name = "txtRemark" + QByteArray::number(i + 1);
+        notes->addWidget(text(name.constData(), 32767, remarks[i], Text::AsTyped), i, 1);
+    }
 
-    auto *cmdOK = makeButton("cmdOK", QStringLiteral("OK (F12)"));
-    auto *cmdCancel = makeButton("cmdCancel", QStringLiteral("Avbryt"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_cmdOrders);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    // Orders of the customer are not shown from here: the button stays disabled, so F6 does
+    // nothing either.
+    m_cmdOrders = makeButton("cmdOrders", QStringLiteral("Bestillinger (F6)"));
+    bindKey(Qt::Key_F6, m_cmdOrders);
+    QHBoxLayout *buttons = makeOkCancel(QStringLiteral("OK (F12)"), [this] { NECust(OK); });
+    buttons->insertWidget(0, m_cmdOrders);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(notes);
     layout->addLayout(buttons);
 
-    bindKey(Qt::Key_F12, cmdOK);
-    // Orders of the customer are not shown from here: the button stays disabled, so F6 does
-    // nothing either.
-    bindKey(Qt::Key_F6, m_cmdOrders);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { NECust(OK); });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    m_txtDelStreet->installEventFilter(this);
+    // Leaving the street for another field looks it up; a click on a button goes on unhindered.
+    onLeaving(m_txtDelStreet, [this] { NECust(StreetLeft); });
     setMinimumWidth(m_txtID->fontMetrics().horizontalAdvance(QString(110, u'x')));
     placeWindow();
 }
@@ -194,18 +173,6 @@ void frmNECust::build()
 void frmNECust::firstActivation()
 {
     NECust(Activation);
-}
-
-bool frmNECust::eventFilter(QObject *watched, QEvent *event)
-{
-    // Leaving the street for another field, not the window losing the focus to a message or
-    // the street selector; the lookup opens a window, so it runs once the focus has moved.
-    if (watched == m_txtDelStreet && event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            QTimer::singleShot(0, this, [this] { NECust(StreetLeft); });
-    }
-    return RegisterDialog::eventFilter(watched, event);
 }
 
 void frmNECust::NECust(int action)
@@ -237,7 +204,12 @@ void frmNECust::load()
 void frmNECust::activate()
 {
     // The department list comes first, so that a customer's department can be selected in it.
-    FillComboBox(QStringLiteral("DEPA"), *m_cmbDepa, QString());
+    // Without it (or without the customer) the window closes: blank fields must never pass for
+    // the customer and be saved over it.
+    if (FillComboBox(QStringLiteral("DEPA"), *m_cmbDepa, QString()) != Exchange::Answered) {
+        done(QDialog::Rejected);
+        return;
+    }
     m_cmbDepa->setCurrentIndex(m_cmbDepa->count() == 1 ? 0 : -1);
     m_txtID->setFocus();
 
@@ -260,45 +232,12 @@ void frmNECust::activate()
     CustSearchText.clear();
 
     C_CUST r;
-    r.GetRecord(m_custKey);
-    SelectItemByKey(*m_cmbCustType, r.CUSTTYPE());
-    m_txtID->setText(r.ID());
-    m_txtCustName->setText(r.NAME());
-    m_txtFax->setText(r.FAX());
-    m_txtDelStreet->setText(r.DEL_STREET());
-    m_txtDelHouseNo->setText(r.DEL_HOUSENO());
-    m_txtDelEntrance->setText(r.DEL_ENTRANCE());
-    m_txtDelFloor->setText(r.DEL_FLOOR());
-    m_txtDelPostCode->setText(r.DEL_POSTCODE());
-    m_txtDelCity->setText(r.DEL_CITY());
-    m_txtDelMapRef->setText(r.DEL_MAPREF());
-    m_txtDelRemark1->setText(r.DEL_REMARK1());
-    m_txtDelRemark2->setText(r.DEL_REMARK2());
-    m_txtInvoAdr1->setText(r.INVO_ADR1());
-    m_txtInvoAdr2->setText(r.INVO_ADR2());
-    m_txtInvoAdr3->setText(r.INVO_ADR3());
-    m_txtInvoPostCode->setText(r.INVO_POSTCODE());
-    m_txtInvoCity->setText(r.INVO_CITY());
-    m_chkAccount->setChecked(IsFlagSet(r.ACCOUNT()));
-    m_txtAccRef->setText(r.ACC_REF());
-    SelectItemByKey(*m_cmbDepa, r.DEPAKEY());
-    m_tdbnDiscount->setValue(r.DISCOUNT());
-    m_tdbnCredDays->setValue(r.CREDDAYS());
-    m_txtIntRemark1->setText(r.INTREMARK1());
-    m_txtIntRemark2->setText(r.INTREMARK2());
-    m_txtPassword->setText(r.PASSWORD());
+    if (r.GetRecord(m_custKey) == Record::Fetch::Failed) {
+        done(QDialog::Rejected);
+        return;
+    }
+    m_fields.load(r);
     m_lblRegDate->setText(r.REGDATE().isEmpty() ? QString() : YmdToDisplay(r.REGDATE()));
-    m_txtConRef->setText(r.REFPERSON());
-    m_txtConTel->setText(r.REFTEL());
-    m_txtConEmail->setText(r.REFEMAIL());
-    m_chkNoCredit->setChecked(IsFlagSet(r.NOCREDIT()));
-    m_chkInvoChg->setChecked(IsFlagSet(r.INVOCHG()));
-    m_txtOrgnr->setText(r.COMPNUM());
-    m_txtRemark[0]->setText(r.REMARK1());
-    m_txtRemark[1]->setText(r.REMARK2());
-    m_txtRemark[2]->setText(r.REMARK3());
-    m_txtRemark[3]->setText(r.REMARK4());
-    m_txtRemark[4]->setText(r.REMARK5());
     r.Cleanup();
     m_rememberedStreet = m_txtDelStreet->text();
 }
@@ -309,10 +248,7 @@ void frmNECust::lookUpStreet()
     if (!gCheckStreets || street.trimmed().isEmpty() || street == m_rememberedStreet)
         return;
     gStreetSearchText = street.trimmed().toUpper();
-    {
-        frmSelStreet selector;
-        runModal(selector);
-    }
+    openModally<frmSelStreet>();
     QCoreApplication::processEvents();
     if (gSelStreetName.isEmpty())
         return;
@@ -328,58 +264,24 @@ void frmNECust::saveOnOK()
 {
     if (!passes(CustChecks(m_custKey, m_txtID->text(), m_txtCustName->text())))
         return;
-    save();
+    if (!save())
+        return;
     NewCustKey = m_custKey;
     accept();
 }
 
-void frmNECust::save()
+bool frmNECust::save()
 {
     C_CUST r;
-    BeginSave(r, m_custKey);
+    if (!BeginSave(r, m_custKey))
+        return false;
     if (m_custKey == 0)
         r.REGDATE(DateToYmd(localClock().now().date()));
-    r.CUSTTYPE(m_cmbCustType->currentIndex() < 0 ? 0 : m_cmbCustType->currentData().toDouble());
-    r.ID(UpperText(m_txtID));
-    r.NAME(UpperText(m_txtCustName));
+    m_fields.save(r);
     QString searchName1;
     QString searchName2;
     MakeSearchNames(r.NAME(), searchName1, searchName2);
     r.SRCHNAME1(searchName1);
     r.SRCHNAME2(searchName2);
-    r.FAX(UpperText(m_txtFax));
-    r.DEL_STREET(UpperText(m_txtDelStreet));
-    r.DEL_HOUSENO(TrimmedText(m_txtDelHouseNo));
-    r.DEL_ENTRANCE(UpperText(m_txtDelEntrance));
-    r.DEL_FLOOR(TrimmedText(m_txtDelFloor));
-    r.DEL_POSTCODE(TrimmedText(m_txtDelPostCode));
-    r.DEL_CITY(UpperText(m_txtDelCity));
-    r.DEL_MAPREF(UpperText(m_txtDelMapRef));
-    r.DEL_REMARK1(UpperText(m_txtDelRemark1));
-    r.DEL_REMARK2(UpperText(m_txtDelRemark2));
-    r.INVO_ADR1(UpperText(m_txtInvoAdr1));
-    r.INVO_ADR2(UpperText(m_txtInvoAdr2));
-    r.INVO_ADR3(UpperText(m_txtInvoAdr3));
-    r.INVO_POSTCODE(TrimmedText(m_txtInvoPostCode));
-    r.INVO_CITY(UpperText(m_txtInvoCity));
-    r.ACCOUNT(FlagText(m_chkAccount->isChecked()));
-    r.ACC_REF(UpperText(m_txtAccRef));
-    r.DEPAKEY(m_cmbDepa->currentIndex() < 0 ? 0 : m_cmbDepa->currentData().toDouble());
-    r.DISCOUNT(m_tdbnDiscount->value());
-    r.CREDDAYS(m_tdbnCredDays->value());
-    r.INTREMARK1(UpperText(m_txtIntRemark1));
-    r.INTREMARK2(UpperText(m_txtIntRemark2));
-    r.PASSWORD(UpperText(m_txtPassword));
-    r.REFPERSON(UpperText(m_txtConRef));
-    r.REFTEL(UpperText(m_txtConTel));
-    r.REFEMAIL(m_txtConEmail->text());
-    r.NOCREDIT(FlagText(m_chkNoCredit->isChecked()));
-    r.INVOCHG(FlagText(m_chkInvoChg->isChecked()));
-    r.COMPNUM(UpperText(m_txtOrgnr));
-    r.REMARK1(m_txtRemark[0]->text());
-    r.REMARK2(m_txtRemark[1]->text());
-    r.REMARK3(m_txtRemark[2]->text());
-    r.REMARK4(m_txtRemark[3]->text());
-    r.REMARK5(m_txtRemark[4]->text());
-    m_custKey = EndSave(r);
+    return EndSave(r, m_custKey);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "FieldBinding.h"
 #include "RegisterDialog.h"
 
-class NumberBox;
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -23,7 +22,6 @@ public:
 
 protected:
     void firstActivation() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
@@ -33,44 +31,21 @@ private:
     void activate();
     void lookUpStreet();
     void saveOnOK();
-    void save();
+    // false when a fetch or the save brought no answer: the window stays open then.
+    bool save();
 
     double m_custKey = 0;
     QString m_rememberedStreet; // the street as loaded or last looked up
+    FieldBindings m_fields;
 
     QLineEdit *m_txtID = nullptr;
     QLineEdit *m_txtCustName = nullptr;
-    QLineEdit *m_txtFax = nullptr;
     QLineEdit *m_txtDelStreet = nullptr;
-    QLineEdit *m_txtDelHouseNo = nullptr;
-    QLineEdit *m_txtDelEntrance = nullptr;
-    QLineEdit *m_txtDelFloor = nullptr;
     QLineEdit *m_txtDelPostCode = nullptr;
     QLineEdit *m_txtDelCity = nullptr;
     QLineEdit *m_txtDelMapRef = nullptr;
-    QLineEdit *m_txtDelRemark1 = nullptr;
-    QLineEdit *m_txtDelRemark2 = nullptr;
     QComboBox *m_cmbDepa = nullptr;
     QComboBox *m_cmbCustType = nullptr;
     QLabel *m_lblRegDate = nullptr;
-    QCheckBox *m_chkAccount = nullptr;
-    QLineEdit *m_txtAccRef = nullptr;
-    QLineEdit *m_txtInvoAdr1 = nullptr;
-    QLineEdit *m_txtInvoAdr2 = nullptr;
-    QLineEdit *m_txtInvoAdr3 = nullptr;
-    QLineEdit *m_txtInvoPostCode = nullptr;
-    QLineEdit *m_txtInvoCity = nullptr;
-    QLineEdit *m_txtConRef = nullptr;
-    QLineEdit *m_txtConEmail = nullptr;
-    QLineEdit *m_txtConTel = nullptr;
-    QLineEdit *m_txtPassword = nullptr;
-    NumberBox *m_tdbnDiscount = nullptr;
-    NumberBox *m_tdbnCredDays = nullptr;
-    QCheckBox *m_chkNoCredit = nullptr;
-    QCheckBox *m_chkInvoChg = nullptr;
-    QLineEdit *m_txtOrgnr = nullptr;
-    QLineEdit *m_txtIntRemark1 = nullptr;
-    QLineEdit *m_txtIntRemark2 = nullptr;
-    QLineEdit *m_txtRemark[5] = {};
     QPushButton *m_cmdOrders = nullptr;
 };

@@ -1,32 +1,13 @@
 #pragma once
 
-#include "RegisterEdit.h"
+#include "BoundEdit.h"
 
-class QCheckBox;
-class QLineEdit;
-class NumberBox;
+#include "records/C_DRIV.h"
 
 // One driver, new (gEditDrivKey 0) or existing; leaves the saved key in gSelDrivKey.
-class frmNEDriv : public RegisterEdit
+class frmNEDriv : public BoundEdit<C_DRIV>
 {
     Q_OBJECT
 public:
     explicit frmNEDriv(QWidget *parent = nullptr);
-
-protected:
-    void firstActivation() override;
-    bool validate() override;
-    void save() override;
-
-private:
-    void build();
-
-    NumberBox *m_tdbnNumber = nullptr;
-    QLineEdit *m_txtName = nullptr;
-    QLineEdit *m_txtAdr1 = nullptr;
-    QLineEdit *m_txtAdr2 = nullptr;
-    QLineEdit *m_txtAdr3 = nullptr;
-    QLineEdit *m_txtHomeTel = nullptr;
-    QLineEdit *m_txtMobTel = nullptr;
-    QCheckBox *m_chkActive = nullptr;
 };

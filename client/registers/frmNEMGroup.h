@@ -1,23 +1,13 @@
 #pragma once
 
-#include "RegisterEdit.h"
+#include "BoundEdit.h"
 
-class QLineEdit;
+#include "records/C_MGROUP.h"
 
 // One merchandise group, new (DlgMercGroupKey 0) or existing; leaves the saved key in DlgMGroupKey.
-class frmNEMGroup : public RegisterEdit
+class frmNEMGroup : public NameEdit<C_MGROUP>
 {
     Q_OBJECT
 public:
     explicit frmNEMGroup(QWidget *parent = nullptr);
-
-protected:
-    void firstActivation() override;
-    bool validate() override;
-    void save() override;
-
-private:
-    void build();
-
-    QLineEdit *m_txtName = nullptr;
 };

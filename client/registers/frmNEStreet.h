@@ -1,34 +1,25 @@
 #pragma once
 
-#include "RegisterEdit.h"
+#include "BoundEdit.h"
 
-class NumberBox;
-class QLineEdit;
+#include "records/C_STREET.h"
 
 // One street stretch, new (gEditStreetKey 0) or existing; leaves the saved key in
 // gSavedStreetKey. A postcode fills an empty city from the local postal file.
-class frmNEStreet : public RegisterEdit
+class frmNEStreet : public BoundEdit<C_STREET>
 {
     Q_OBJECT
 public:
     explicit frmNEStreet(QWidget *parent = nullptr);
 
-protected:
-    void firstActivation() override;
-    bool validate() override;
-    void save() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    void build();
+    // Fills an empty city from the postcode; false when a city was there already.
+    bool fillCity();
+    // Enter in the postcode, or leaving it for another field: the city, then the focus on past
+    // it when the place was found, else into it.
     void txtPostCode_Done();
 
-    QLineEdit *m_txtName = nullptr;
-    NumberBox *m_tblnNumFrom = nullptr;
-    NumberBox *m_tblnNumTo = nullptr;
     QLineEdit *m_txtPostCode = nullptr;
     QLineEdit *m_txtCity = nullptr;
     QLineEdit *m_txtMapRef = nullptr;
-    NumberBox *m_tblnDepNum = nullptr;
-    NumberBox *m_tblnKM = nullptr;
 };

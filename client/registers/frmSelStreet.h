@@ -1,14 +1,12 @@
 #pragma once
 
-#include "RegisterDialog.h"
-
-class QListWidget;
+#include "RegisterPicker.h"
 
 // Turns a typed street (gStreetSearchText) into a delivery address: the chosen street's name,
 // map reference, postcode and city go to gSelStreetName, gSelStreetMapRef, gSelStreetPostCode
 // and gSelStreetCity, its department's key to SelDepaKey; all empty and 0 when nothing was
 // chosen.
-class frmSelStreet : public RegisterDialog
+class frmSelStreet : public RegisterPicker
 {
     Q_OBJECT
 public:
@@ -16,11 +14,8 @@ public:
 
 protected:
     void firstActivation() override;
+    void pick(double key) override;
 
 private:
-    void build();
-    void cmdOK_Click();
-
     QString m_searchText;
-    QListWidget *m_lstList = nullptr;
 };

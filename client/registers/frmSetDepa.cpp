@@ -9,16 +9,10 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 frmSetDepa::frmSetDepa(QWidget *parent)
     : RegisterDialog(QStringLiteral("frmSetDepa"), parent)
-{
-    build();
-}
-
-void frmSetDepa::build()
 {
     setWindowTitle(QStringLiteral("Set Avdeling"));
 
@@ -30,19 +24,9 @@ void frmSetDepa::build()
     fields->addRow(QStringLiteral("Til og med Postnr"), m_txtTo);
     fields->addRow(QStringLiteral("Avdeling"), m_cmbDepa);
 
-    auto *cmdOK = makeButton("cmdOK", QStringLiteral("OK (F12)"));
-    auto *cmdCancel = makeButton("cmdCancel", QStringLiteral("Avbryt"));
-    bindKey(Qt::Key_F12, cmdOK);
-    connect(cmdOK, &QPushButton::clicked, this, &frmSetDepa::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
+    layout->addLayout(makeOkCancel(QStringLiteral("OK (F12)"), [this] { cmdOK_Click(); }));
     placeWindow();
 }
 
@@ -65,10 +49,12 @@ void frmSetDepa::cmdOK_Click()
     }
     if (!AskYesNo(QStringLiteral("Er du sikker ?"), 2))
         return;
-    GetValue(QStringLiteral("SETSTREETDEPA"),
-             JoinFields({WholeNumberText(m_cmbDepa->currentData().toDouble()),
-                         m_txtFrom->text().trimmed(),
-                         m_txtTo->text().trimmed()}));
+    if (GetValue(QStringLiteral("SETSTREETDEPA"),
+                 JoinFields({WholeNumberText(m_cmbDepa->currentData().toDouble()),
+                             m_txtFrom->text().trimmed(),
+                             m_txtTo->text().trimmed()}))
+        != Exchange::Answered)
+        return;
     ShowMessage(QStringLiteral("FERDIG !"));
     accept();
 }

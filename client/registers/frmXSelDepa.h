@@ -1,12 +1,10 @@
 #pragma once
 
-#include "RegisterDialog.h"
-
-class QListWidget;
+#include "RegisterPicker.h"
 
 // Picks a department before the department-orders window: leaves its key in SelDepaKey, 0 when
 // none was picked.
-class frmXSelDepa : public RegisterDialog
+class frmXSelDepa : public RegisterPicker
 {
     Q_OBJECT
 public:
@@ -14,10 +12,5 @@ public:
 
 protected:
     void firstActivation() override;
-
-private:
-    void build();
-    void cmdOK_Click();
-
-    QListWidget *m_lstList = nullptr;
+    void pick(double key) override;
 };

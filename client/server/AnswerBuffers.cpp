@@ -1,5 +1,7 @@
 #include "AnswerBuffers.h"
 
+#include "TransportState.h"
+
 void AnswerBuffers::clear()
 {
     rows.clear();
@@ -10,6 +12,7 @@ void AnswerBuffers::clear()
     recordText.clear();
     pairNames.clear();
     pairValues.clear();
+    message.clear();
 }
 
 AnswerBuffers &answerBuffers()
@@ -18,9 +21,15 @@ AnswerBuffers &answerBuffers()
     return buffers;
 }
 
+const AnswerBuffers &answers()
+{
+    static const AnswerBuffers nothing;
+    return gExchangeRunning ? nothing : answerBuffers();
+}
+
 QString GetAnswerPair(const QString &name)
 {
-    const AnswerBuffers &b = answerBuffers();
+    const AnswerBuffers &b = answers();
     for (qsizetype i = 0; i < b.pairNames.size(); ++i) {
         if (b.pairNames[i].compare(name, Qt::CaseInsensitive) == 0)
             return b.pairValues[i];

@@ -20,32 +20,45 @@ struct AnswerBuffers
     QString recordText;     // the <5> element of a record fetch
     QStringList pairNames;  // <8> elements of exactly two parts: names ...
     QStringList pairValues; // ... and their values, in the same order
+    QString message;        // the <4> message the answer showed, if any: a refusal
 
     void clear();
 };
 
-// The one set of buffers of the program.
+// The one set of buffers of the program, for the exchange and the calls that finish its answer
+// to fill. Callers read them through answers() and the accessors below.
 AnswerBuffers &answerBuffers();
+
+// The buffers as callers read them: the answer of the last exchange that ended. While an
+// exchange runs they read empty: its answer is not complete yet, and a call refused meanwhile
+// (from a timer, or inside a message the answer shows) must never take the running exchange's
+// rows, value or pairs for its own. The running exchange's caller reads them once it ends.
+const AnswerBuffers &answers();
 
 inline const QStringList &answerRows()
 {
-    return answerBuffers().rows;
+    return answers().rows;
 }
 inline const QString &answerValueText()
 {
-    return answerBuffers().valueText;
+    return answers().valueText;
 }
 inline const QString &answerValue1()
 {
-    return answerBuffers().value1;
+    return answers().value1;
 }
 inline const QString &answerValue2()
 {
-    return answerBuffers().value2;
+    return answers().value2;
 }
 inline const QString &answerRecordText()
 {
-    return answerBuffers().recordText;
+    return answers().recordText;
+}
+// The message the last answer showed; a save or action that answered with one was refused.
+inline const QString &answerMessage()
+{
+    return answers().message;
 }
 
 // The value of the first answer pair whose name equals name ignoring letter case; empty if none.

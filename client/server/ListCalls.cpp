@@ -59,26 +59,29 @@ void AddRowsToCombo(QComboBox &box, const QStringList &rows)
     }
 }
 
-void FillListBox(const QString &command, QListWidget &list, const QString &parameters)
+Exchange FillListBox(const QString &command, QListWidget &list, const QString &parameters)
 {
-    if (ServerRequest(2, command, parameters, QString(), 0, QString()))
+    const Exchange outcome = ServerRequest(2, command, parameters, QString(), 0, QString());
+    if (outcome == Exchange::Answered)
         AddRowsToList(list, answerRows());
+    return outcome;
 }
 
-void FillComboBox(const QString &command, QComboBox &box, const QString &parameters)
+Exchange FillComboBox(const QString &command, QComboBox &box, const QString &parameters)
 {
-    if (ServerRequest(3, command, parameters, QString(), 0, QString()))
+    const Exchange outcome = ServerRequest(3, command, parameters, QString(), 0, QString());
+    if (outcome == Exchange::Answered)
         AddRowsToCombo(box, answerRows());
+    return outcome;
 }
 
-void FillPaddedList(const QString &command,
-                    QStringList &list,
-                    const QString &parameters,
-                    int &count)
+Exchange
+FillPaddedList(const QString &command, QStringList &list, const QString &parameters, int &count)
 {
     count = 0;
-    if (!ServerRequest(2, command, parameters, QString(), 0, QString()))
-        return;
+    const Exchange outcome = ServerRequest(2, command, parameters, QString(), 0, QString());
+    if (outcome != Exchange::Answered)
+        return outcome;
     for (const QString &row : answerRows()) {
         ++count;
         const qsizetype sep = row.indexOf(kFieldSeparator);
@@ -88,14 +91,18 @@ void FillPaddedList(const QString &command,
             list.resize(count);
         list[count - 1] = PadRight(row.first(sep), 10) + row.sliced(sep + 1);
     }
+    return outcome;
 }
 
-int GetRows(const QString &command, QStringList &rows, const QString &parameters)
+Exchange GetRows(const QString &command, QStringList &rows, const QString &parameters, int &count)
 {
-    if (!ServerRequest(4, command, parameters, QString(), 0, QString()) || answerRows().isEmpty()) {
+    const Exchange outcome = ServerRequest(4, command, parameters, QString(), 0, QString());
+    if (outcome != Exchange::Answered || answerRows().isEmpty()) {
         rows = QStringList(QString());
-        return 0;
+        count = 0;
+        return outcome;
     }
     rows = answerRows();
-    return int(rows.size());
+    count = int(rows.size());
+    return outcome;
 }

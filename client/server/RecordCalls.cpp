@@ -5,23 +5,23 @@
 
 #include "common/Numbers.h"
 
-QString GetRecordText(const QString &table, double key)
+Exchange GetRecordText(const QString &table, double key, QString &record)
 {
-    if (!ServerRequest(6, QString(), QString(), table, key, QString()))
-        return {};
-    return answerRecordText();
+    const Exchange outcome = ServerRequest(6, QString(), QString(), table, key, QString());
+    record = outcome == Exchange::Answered ? answerRecordText() : QString();
+    return outcome;
 }
 
-void PutRecordText(const QString &table, double &key, const QString &record)
+Exchange PutRecordText(const QString &table, double &key, const QString &record)
 {
     const bool wasNew = key == 0;
-    if (!ServerRequest(7, QString(), QString(), table, key, record))
-        return;
-    if (wasNew && answerRows().size() == 1)
+    const Exchange outcome = ServerRequest(7, QString(), QString(), table, key, record);
+    if (outcome == Exchange::Answered && wasNew && answerRows().size() == 1)
         key = LeadingNumber(answerRows().first());
+    return outcome;
 }
 
-void RequestReportExchange(const QString &command, const QString &parameters)
+Exchange RequestReportExchange(const QString &command, const QString &parameters)
 {
-    ServerRequest(8, command, parameters, QString(), 0, QString());
+    return ServerRequest(8, command, parameters, QString(), 0, QString());
 }

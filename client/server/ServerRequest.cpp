@@ -25,18 +25,31 @@ frmSock &transportWindow()
     return *window;
 }
 
+Exchange &lastOutcome()
+{
+    // Nothing has been answered before the first exchange.
+    static Exchange outcome = Exchange::Failed;
+    return outcome;
+}
+
 } // namespace
 
-bool ServerRequest(int kind,
-                   const QString &command,
-                   const QString &parameters,
-                   const QString &table,
-                   double key,
-                   const QString &record)
+Exchange lastExchange()
+{
+    return lastOutcome();
+}
+
+Exchange ServerRequest(int kind,
+                       const QString &command,
+                       const QString &parameters,
+                       const QString &table,
+                       double key,
+                       const QString &record)
 {
     if (gExchangeRunning) {
         WriteLog(QStringLiteral("Request refused while another runs: ") + command + table);
-        return false;
+        lastOutcome() = Exchange::Refused;
+        return Exchange::Refused;
     }
     answerBuffers().clear();
     gRequestInFlight = BuildRequestText(kind, command, parameters, table, key, record);
@@ -46,5 +59,6 @@ bool ServerRequest(int kind,
     window.load();
     runModal(window);
     gExchangeRunning = false;
-    return true;
+    lastOutcome() = window.answered() ? Exchange::Answered : Exchange::Failed;
+    return lastOutcome();
 }

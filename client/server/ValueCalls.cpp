@@ -20,9 +20,11 @@ QString fieldParameters(const QString &table, const QString &field, double key)
 }
 
 // Answer value 1 when it is a date or time text of 8 characters; else the error, naming the call.
+// An exchange without an answer has told the user already and gives an empty text.
 QString eightCharacters(const char *command, const char *callName)
 {
-    GetValue(QString::fromLatin1(command), QString());
+    if (GetValue(QString::fromLatin1(command), QString()) != Exchange::Answered)
+        return {};
     const QString value = answerValue1();
     if (value.size() == 8)
         return value;
@@ -32,18 +34,20 @@ QString eightCharacters(const char *command, const char *callName)
 
 } // namespace
 
-void GetValue(const QString &command, const QString &parameters)
+Exchange GetValue(const QString &command, const QString &parameters)
 {
-    if (!ServerRequest(5, command, parameters, QString(), 0, QString()))
-        return;
+    const Exchange outcome = ServerRequest(5, command, parameters, QString(), 0, QString());
+    if (outcome != Exchange::Answered)
+        return outcome;
     AnswerBuffers &b = answerBuffers();
     if (b.valueText.isEmpty())
-        return;
+        return outcome;
     b.valueCopy = b.valueText;
     const QStringList parts = b.valueText.split(kFieldSeparator);
     b.value1 = parts[0];
     if (parts.size() > 1)
         b.value2 = parts[1];
+    return outcome;
 }
 
 QString GetServerDate()
@@ -80,19 +84,19 @@ double GetSysDbl(const QString &name)
     return LeadingNumber(answerValue1());
 }
 
-void PutSysStr(const QString &name, const QString &value)
+Exchange PutSysStr(const QString &name, const QString &value)
 {
-    GetValue(QStringLiteral("PUTSYSSTR"), joined(name, value));
+    return GetValue(QStringLiteral("PUTSYSSTR"), joined(name, value));
 }
 
-void PutSysDbl(const QString &name, double value)
+Exchange PutSysDbl(const QString &name, double value)
 {
     QString text = GeneralNumberText(value);
     text.replace(u',', u'.');
-    GetValue(QStringLiteral("PUTSYSDBL"), joined(name, text));
+    return GetValue(QStringLiteral("PUTSYSDBL"), joined(name, text));
 }
 
-void DeleteRecord(const QString &table, double key)
+Exchange DeleteRecord(const QString &table, double key)
 {
-    GetValue(QStringLiteral("DELETERECORD"), joined(table, GeneralNumberText(key)));
+    return GetValue(QStringLiteral("DELETERECORD"), joined(table, GeneralNumberText(key)));
 }

@@ -64,6 +64,7 @@ void frmSock::load()
     m_phase = Phase::Idle;
     m_activated = false;
     m_waitShown = false;
+    m_answered = false;
     m_buffer.clear();
     m_socket->abort();
     m_connectTimer->stop();
@@ -165,6 +166,7 @@ void frmSock::dataArrived()
         return;
     case ReceiveBuffer::Seen::EndMarker: {
         const QByteArray answer = m_buffer.bytes();
+        m_answered = true;
         // The window goes first: message boxes centre on the active window, and this one may
         // be out of sight. The stopped clocks leave the user all the time the message needs.
         finish(QDialog::Accepted);

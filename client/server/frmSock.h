@@ -28,6 +28,9 @@ public:
 
     // "VENT !" has been brought on screen during this exchange.
     bool waitShown() const { return m_waitShown; }
+    // The exchange of this opening ended with its whole answer (the end marker came). False
+    // after an error page, a give-up or the time limit.
+    bool answered() const { return m_answered; }
 
     // The exchange decides when the window closes; Escape and the close box do nothing.
     void reject() override;
@@ -59,4 +62,5 @@ private:
     Phase m_phase = Phase::Idle;
     bool m_activated = false;
     bool m_waitShown = false;
+    bool m_answered = false;
 };

@@ -128,16 +128,16 @@ void tst_LoginE2E::logInAsEachUser()
     expected << u"frmLiCust"_s;
     QCOMPARE(m_opened, expected);
     const int refusals = int(!maySeeDrivers) + int(!maySeeUsers);
-    QCOMPARE(m_seams->messages->shown,
+    QCOMPARE(m_seams->messages->take(),
              QStringList(refusals, u"Du har ikke tilgang til dette !"_s));
     QVERIFY2(statusLines.join(u'\n').contains(user.toUpper()), qPrintable(statusLines.join(u'\n')));
 
     // Closing the menu logs out: the server refuses the login afterwards and ends the client.
     menu.close();
     QCOMPARE(m_seams->endings, QList<int>{0});
-    m_seams->messages->shown.clear();
     GetSysStr(u"COMPNAME"_s);
-    QCOMPARE(m_seams->messages->shown.size(), 1);
+    QCOMPARE(m_seams->messages->take(),
+             QStringList{u"Du er ikke logget inn. Programmet avsluttes."_s});
     QCOMPARE(m_seams->endings, (QList<int>{0, 0}));
 }
 
@@ -145,7 +145,7 @@ void tst_LoginE2E::wrongPasswordEndsLogin()
 {
     logIn(u"ADM"_s, u"feil"_s);
     QVERIFY(!gLoggedIn);
-    QCOMPARE(m_seams->messages->shown.size(), 1);
+    QCOMPARE(m_seams->messages->take(), QStringList{u"Feil firma ID, bruker ID eller passord."_s});
 }
 
 QTEST_MAIN(tst_LoginE2E)

@@ -16,7 +16,8 @@ class tst_RecordsE2E : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
     void unsentFieldsKeepOtherClientsValues();
     void missingRowReadsKeyZero();
 
@@ -31,8 +32,8 @@ void tst_RecordsE2E::initTestCase()
     gAppPath = QDir::tempPath() + u'/';
     gLogEnabled = false;
     gServerHost = u"127.0.0.1:"_s + QString::number(m_server.port());
-    m_seams = std::make_unique<TestSeams>();
-    m_seams->modal->letRun(u"frmSock"_s);
+    TestSeams seams;
+    seams.modal->letRun(u"frmSock"_s);
     gCompanyID = u"1000"_s;
     gUserID = u"UTV"_s;
     gPassword = u"UTV"_s;
@@ -40,7 +41,14 @@ void tst_RecordsE2E::initTestCase()
     QVERIFY(gLoggedIn);
 }
 
-void tst_RecordsE2E::cleanupTestCase()
+// Each test has seams of its own, so that what one leaves unchecked fails that one.
+void tst_RecordsE2E::init()
+{
+    m_seams = std::make_unique<TestSeams>();
+    m_seams->modal->letRun(u"frmSock"_s);
+}
+
+void tst_RecordsE2E::cleanup()
 {
     m_seams.reset();
 }
@@ -60,8 +68,8 @@ void tst_RecordsE2E::unsentFieldsKeepOtherClientsValues()
     // Two clients hold the row; each changes a different field.
     C_DRIV first;
     C_DRIV second;
-    first.GetRecord(key);
-    second.GetRecord(key);
+    QCOMPARE(first.GetRecord(key), Record::Fetch::Fetched);
+    QCOMPARE(second.GetRecord(key), Record::Fetch::Fetched);
     QCOMPARE(first.NAME(), u"ÅSE ØSTBY"_s);
     second.MOBTEL(u"911 11 111"_s);
     second.Update();
@@ -70,21 +78,20 @@ void tst_RecordsE2E::unsentFieldsKeepOtherClientsValues()
     first.Update();
 
     C_DRIV check;
-    check.GetRecord(key);
+    QCOMPARE(check.GetRecord(key), Record::Fetch::Fetched);
     QCOMPARE(check.NAME(), u"ÅSE NORDBY"_s);
     QCOMPARE(check.MOBTEL(), u"911 11 111"_s);
     QCOMPARE(check.NUMBER(), 77.0);
     QCOMPARE(check.ADR1(), QString());
     QCOMPARE(check.ACTIVE(), u"T"_s);
-    QCOMPARE(m_seams->messages->shown, QStringList());
 }
 
 void tst_RecordsE2E::missingRowReadsKeyZero()
 {
     C_DRIV driver;
-    driver.GetRecord(1);
+    QCOMPARE(driver.GetRecord(1), Record::Fetch::Fetched);
     QVERIFY(driver.NUMKEY() != 0);
-    driver.GetRecord(987654);
+    QCOMPARE(driver.GetRecord(987654), Record::Fetch::NotFound);
     QCOMPARE(driver.NUMKEY(), 0.0);
 }
 

@@ -13,13 +13,13 @@
 
 #include "ScriptedSeams.h"
 #include "ServerProcess.h"
+#include "WidgetHelpers.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -52,15 +52,6 @@ private:
 
 namespace {
 
-template<class T>
-T *child(const QWidget &window, const char *name)
-{
-    T *found = window.findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qWarning("no child %s", name);
-    return found;
-}
-
 void click(const QWidget &window, const char *button)
 {
     child<QPushButton>(window, button)->click();
@@ -69,21 +60,6 @@ void click(const QWidget &window, const char *button)
 void setText(const QWidget &window, const char *field, const QString &text)
 {
     child<QLineEdit>(window, field)->setText(text);
-}
-
-QStringList rowTexts(const QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
-// The key of the selected row, or -1 when no row is selected.
-double selectedKey(const QListWidget *list)
-{
-    const QListWidgetItem *item = list->currentItem();
-    return item && item->isSelected() ? item->data(Qt::UserRole).toDouble() : -1;
 }
 
 int rowOfKey(const QListWidget *list, double key)
@@ -136,8 +112,6 @@ void tst_RegistersE2E::init()
 
 void tst_RegistersE2E::cleanup()
 {
-    QCOMPARE(m_seams->modal->unexpected, QStringList());
-    QCOMPARE(m_seams->messages->unexpectedQuestions, 0);
     unregisterAllWindows();
     m_seams.reset();
 }
@@ -153,21 +127,17 @@ void tst_RegistersE2E::logInAs(const QString &user)
 
 void tst_RegistersE2E::act(const QString &window, std::function<void(QDialog &)> action)
 {
-    m_seams->modal->on(window, [action](QDialog &dialog) {
-        const auto cancel = qScopeGuard([&] {
-            if (dialog.isVisible())
-                dialog.reject();
-        });
-        if (QTest::qWaitFor(
-                [&] { return static_cast<RegisterDialog &>(dialog).firstActivationDone(); }))
-            action(dialog);
-    });
+    ::act(
+        *m_seams->modal,
+        window,
+        [](QDialog &dialog) { return static_cast<RegisterDialog &>(dialog).firstActivationDone(); },
+        std::move(action));
 }
 
 void tst_RegistersE2E::administratorKeepsDrivers()
 {
     logInAs(u"ADM"_s);
-    QStringList &shown = m_seams->messages->shown;
+    ScriptedMessages &messages = *m_seams->messages;
     double created = 0;
     act(u"frmLiDriv"_s, [&](QDialog &list) {
         auto *lstList = child<QListWidget>(list, "lstList");
@@ -182,7 +152,7 @@ void tst_RegistersE2E::administratorKeepsDrivers()
             setText(edit, "txtName", u" Nils Nilsen "_s);
             setText(edit, "txtMobTel", u"900 11 222"_s);
             click(edit, "cmdOK");
-            QCOMPARE(shown, QStringList{u"Dette nummer finnes fra før"_s});
+            QCOMPARE(messages.take(), QStringList{u"Dette nummer finnes fra før"_s});
             QCOMPARE(edit.focusWidget(), number);
             number->setValue(41);
             click(edit, "cmdOK");
@@ -200,7 +170,7 @@ void tst_RegistersE2E::administratorKeepsDrivers()
             child<NumberBox>(edit, "tdbnNumber")->setValue(42);
             setText(edit, "txtName", u"nils nilsen"_s);
             click(edit, "cmdOK");
-            QCOMPARE(shown.last(), u"Dette navnet finnes fra før"_s);
+            QCOMPARE(messages.take(), QStringList{u"Dette navnet finnes fra før"_s});
             QCOMPARE(edit.focusWidget(), child<QLineEdit>(edit, "txtName"));
         });
         click(list, "cmdNew");
@@ -223,13 +193,14 @@ void tst_RegistersE2E::administratorKeepsDrivers()
         click(list, "cmdDelete");
         QCOMPARE(rowOfKey(lstList, created), -1);
         QCOMPARE(lstList->count(), 5);
+        QCOMPARE(messages.take(),
+                 QStringList{u"Er du sikker på at denne sjåføren skal slettes ?"_s});
 
         // A driver with orders stays, and the server says why.
-        shown.clear();
         QVERIFY(selectRow(lstList, u"  11 "_s));
         m_seams->messages->answers.enqueue(true);
         click(list, "cmdDelete");
-        QCOMPARE(shown,
+        QCOMPARE(messages.take(),
                  (QStringList{u"Er du sikker på at denne sjåføren skal slettes ?"_s,
                               u"Sjåføren kan ikke slettes fordi den har bestillinger. Merk den "
                               u"heller som ikke aktiv."_s}));
@@ -240,7 +211,7 @@ void tst_RegistersE2E::administratorKeepsDrivers()
     QVERIFY(openWindow(u"frmLiDriv"_s));
     QCOMPARE(m_seams->modal->opened.count(u"frmNEDriv"_s), 3);
     C_DRIV gone;
-    gone.GetRecord(created);
+    QCOMPARE(gone.GetRecord(created), Record::Fetch::NotFound);
     QCOMPARE(gone.NUMKEY(), 0.0);
 }
 
@@ -299,7 +270,7 @@ void tst_RegistersE2E::administratorAssignsChoicesToAPizza()
 
     // Order entry asks the choice lists only of merchandise whose flags say it has them.
     C_MERC pizza;
-    pizza.GetRecord(6);
+    QCOMPARE(pizza.GetRecord(6), Record::Fetch::Fetched);
     QCOMPARE(pizza.NAME(), u"Vegetar"_s);
     QCOMPARE(pizza.HASMERCCH1(), u"F"_s);
     QCOMPARE(pizza.HASMERCCH2(), u"T"_s);
@@ -308,7 +279,7 @@ void tst_RegistersE2E::administratorAssignsChoicesToAPizza()
 void tst_RegistersE2E::administratorSetsDepartmentOfPostcodes()
 {
     logInAs(u"ADM"_s);
-    QStringList &shown = m_seams->messages->shown;
+    ScriptedMessages &messages = *m_seams->messages;
     act(u"frmLiStreet"_s, [&](QDialog &list) {
         auto *lstList = child<QListWidget>(list, "lstList");
         setText(list, "txtSrch", u"karl"_s);
@@ -330,7 +301,7 @@ void tst_RegistersE2E::administratorSetsDepartmentOfPostcodes()
             QVERIFY(!areas.isVisible());
         });
         click(list, "cmdSetDepa");
-        QCOMPARE(shown, (QStringList{u"Er du sikker ?"_s, u"FERDIG !"_s}));
+        QCOMPARE(messages.take(), (QStringList{u"Er du sikker ?"_s, u"FERDIG !"_s}));
 
         click(list, "cmdSrch");
         QVERIFY2(lstList->item(0)->text().endsWith(u"C3         2 MAJORSTUEN"_s),
@@ -389,7 +360,7 @@ void tst_RegistersE2E::streetCompletesTheCustomersAddress()
     QVERIFY(openWindow(u"frmLiCust"_s));
 
     C_CUST saved;
-    saved.GetRecord(NewCustKey);
+    QCOMPARE(saved.GetRecord(NewCustKey), Record::Fetch::Fetched);
     QCOMPARE(saved.DEL_STREET(), u"BOGSTADVEIEN"_s);
     QCOMPARE(saved.DEPAKEY(), 2.0);
     QCOMPARE(saved.SRCHNAME1(), u"LUND"_s);
@@ -398,7 +369,7 @@ void tst_RegistersE2E::streetCompletesTheCustomersAddress()
 void tst_RegistersE2E::orderTakerKeepsCustomers()
 {
     logInAs(u"ORD"_s);
-    QStringList &shown = m_seams->messages->shown;
+    ScriptedMessages &messages = *m_seams->messages;
     act(u"frmLiCust"_s, [&](QDialog &list) {
         auto *lstList = child<QListWidget>(list, "lstList");
         setText(list, "txtSrch", u"2244"_s);
@@ -410,7 +381,7 @@ void tst_RegistersE2E::orderTakerKeepsCustomers()
             setText(edit, "txtID", u"22446688"_s);
             setText(edit, "txtCustName", u"Ola Nordmann"_s);
             click(edit, "cmdOK");
-            QCOMPARE(shown, QStringList{u"Dette telefonnr finnes fra før"_s});
+            QCOMPARE(messages.take(), QStringList{u"Dette telefonnr finnes fra før"_s});
             QCOMPARE(edit.focusWidget(), child<QLineEdit>(edit, "txtID"));
             setText(edit, "txtID", u"22440000"_s);
             click(edit, "cmdOK");
@@ -442,11 +413,11 @@ void tst_RegistersE2E::orderTakerKeepsCustomers()
         m_seams->messages->answers.enqueue(true);
         click(list, "cmdDelete");
         QCOMPARE(rowOfKey(lstList, created), -1);
-        shown.clear();
+        QCOMPARE(messages.take(), QStringList{u"Er du sikker på at denne kunden skal slettes ?"_s});
         QVERIFY(selectRow(lstList, u"22446688"_s));
         m_seams->messages->answers.enqueue(true);
         click(list, "cmdDelete");
-        QCOMPARE(shown,
+        QCOMPARE(messages.take(),
                  (QStringList{u"Er du sikker på at denne kunden skal slettes ?"_s,
                               u"Kunden kan ikke slettes fordi den har bestillinger."_s}));
         QCOMPARE(lstList->count(), 1);
@@ -460,7 +431,7 @@ void tst_RegistersE2E::orderTakerIsRefusedOtherRegisters()
 {
     logInAs(u"ORD"_s);
     const QString noAccess = u"Du har ikke tilgang til dette !"_s;
-    QStringList &shown = m_seams->messages->shown;
+    ScriptedMessages &messages = *m_seams->messages;
     // The menu would not open the driver list; opened anyway, it reads but cannot write.
     frmLiDriv list;
     list.show();
@@ -471,25 +442,24 @@ void tst_RegistersE2E::orderTakerIsRefusedOtherRegisters()
     QVERIFY(selectRow(lstList, u"  12 "_s));
     m_seams->messages->answers.enqueue(true);
     click(list, "cmdDelete");
-    QCOMPARE(shown, (QStringList{u"Er du sikker på at denne sjåføren skal slettes ?"_s, noAccess}));
+    QCOMPARE(messages.take(),
+             (QStringList{u"Er du sikker på at denne sjåføren skal slettes ?"_s, noAccess}));
     QCOMPARE(lstList->count(), 5);
 
     // The check before a save is refused, and so would the save be.
-    shown.clear();
     act(u"frmNEDriv"_s, [&](QDialog &edit) {
         child<NumberBox>(edit, "tdbnNumber")->setValue(50);
         setText(edit, "txtName", u"Ny Sjåfør"_s);
         click(edit, "cmdOK");
-        QCOMPARE(shown, (QStringList{noAccess, u"Dette nummer finnes fra før"_s}));
+        QCOMPARE(messages.take(), (QStringList{noAccess, u"Dette nummer finnes fra før"_s}));
     });
     click(list, "cmdNew");
-    shown.clear();
     C_DRIV driver;
     driver.ClearRecord();
     driver.NUMBER(50);
     driver.NAME(u"NY SJÅFØR"_s);
     driver.Update();
-    QCOMPARE(shown, QStringList{noAccess});
+    QCOMPARE(messages.take(), QStringList{noAccess});
     QCOMPARE(driver.NUMKEY(), 0.0);
     QCOMPARE(lstList->count(), 5);
 }

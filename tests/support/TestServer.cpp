@@ -5,6 +5,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <utility>
+
 QByteArray TestServer::page(const QByteArray &body)
 {
     return "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n<1>" + body
@@ -35,6 +37,15 @@ void TestServer::refuse()
 bool TestServer::resume()
 {
     return m_server->isListening() || m_server->listen(QHostAddress::LocalHost, m_port);
+}
+
+void TestServer::cue()
+{
+    if (!m_waiting)
+        return;
+    const Waiting waiting = *std::exchange(m_waiting, std::nullopt);
+    if (waiting.socket)
+        sendPiece(waiting.socket, waiting.reply, waiting.piece);
 }
 
 void TestServer::accept()
@@ -68,9 +79,18 @@ void TestServer::sendPiece(QTcpSocket *socket, const Reply &reply, qsizetype pie
 {
     if (socket->state() != QAbstractSocket::ConnectedState)
         return; // the client has gone
+    if (piece == 0 && reply.beforeAnswer) {
+        reply.beforeAnswer();
+        if (socket->state() != QAbstractSocket::ConnectedState)
+            return;
+    }
     if (piece < reply.pieces.size()) {
         socket->write(reply.pieces[piece]);
         socket->flush();
+    }
+    if (piece + 1 < reply.pieces.size() && reply.onCue) {
+        m_waiting = Waiting{socket, reply, piece + 1};
+        return;
     }
     if (piece + 1 < reply.pieces.size()) {
         QTimer::singleShot(reply.gapMs, socket, [this, socket, reply, piece] {

@@ -3,7 +3,11 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QQueue>
+
+#include <functional>
+#include <optional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -19,14 +23,25 @@ public:
     {
         QList<QByteArray> pieces; // written in order, each flushed on its own
         int delayMs = 0;          // after the request arrived, before the first piece
-        int gapMs = 0;            // between pieces; give some so that they arrive as separate reads
+        int gapMs = 0;            // between pieces, unless onCue
         bool close = true;        // close the connection after the last piece (early, if the
                                   // pieces lack the end marker)
         bool silent = false;      // never answer; the connection stays open
+        // Each piece after the first waits for cue(): call it once the client has read the piece
+        // before, and every piece arrives as a read of its own however slow the machine is.
+        bool onCue = false;
+        // Runs just before the first piece is written: the exchange is still waiting for its
+        // answer, whatever the machine's speed.
+        std::function<void()> beforeAnswer;
     };
 
     // The whole answer in one piece.
-    static Reply answer(const QByteArray &bytes) { return Reply{{bytes}}; }
+    static Reply answer(const QByteArray &bytes)
+    {
+        Reply reply;
+        reply.pieces = {bytes};
+        return reply;
+    }
     // A complete answer page: status line, headers, "<1>" + body + "</1>", then the end marker.
     static QByteArray page(const QByteArray &body);
 
@@ -41,6 +56,9 @@ public:
     // The reply for the next connection only; queued replies go before the standing one.
     void queueReply(const Reply &reply) { m_queued.enqueue(reply); }
 
+    // Writes the next piece of a reply that waits for its cue (see Reply::onCue).
+    void cue();
+
     // Stops listening, so that connects are refused; resume() listens on the same port again.
     void refuse();
     bool resume();
@@ -50,13 +68,27 @@ public:
     int connectionCount() const { return int(m_received.size()); }
 
 private:
+    static Reply silentReply()
+    {
+        Reply reply;
+        reply.silent = true;
+        return reply;
+    }
     void accept();
     void readFrom(QTcpSocket *socket, qsizetype index);
     void sendPiece(QTcpSocket *socket, const Reply &reply, qsizetype piece);
 
+    struct Waiting
+    {
+        QPointer<QTcpSocket> socket;
+        Reply reply;
+        qsizetype piece = 0;
+    };
+
     QTcpServer *m_server;
+    std::optional<Waiting> m_waiting;
     quint16 m_port = 0;
-    Reply m_reply{{}, 0, 0, true, true};
+    Reply m_reply = silentReply();
     QQueue<Reply> m_queued;
     QList<QByteArray> m_received;
     QList<bool> m_answered;

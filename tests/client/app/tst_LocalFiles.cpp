@@ -143,9 +143,10 @@ void tst_LocalFiles::writeLinesFileGivesUp()
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("PRINT.TXT")));
     QVERIFY(!WriteLinesFile({QStringLiteral("x")}, path));
     QCOMPARE(seams.clock->pauses, QList<int>(9, 1000));
-    QCOMPARE(seams.messages->shown.size(), 1);
-    QVERIFY(seams.messages->shown.first().startsWith(QStringLiteral("Intern feil nr: 324761342: ")));
-    QVERIFY(seams.messages->shown.first().size() > 27); // the system's reason follows
+    const QStringList shown = seams.messages->take();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first().startsWith(QStringLiteral("Intern feil nr: 324761342: ")));
+    QVERIFY(shown.first().size() > 27); // the system's reason follows
     QCOMPARE(seams.endings, QList<int>{0});
 }
 
@@ -164,11 +165,17 @@ void tst_LocalFiles::lookupPostPlace_data()
     QTest::newRow("zero") << "0" << "";
     QTest::newRow("empty") << "" << "";
     QTest::newRow("letters") << "abc" << "";
-    QTest::newRow("digits with letters") << "12ab" << "";
+    QTest::newRow("code and place: the leading number") << "0150 OSLO" << "PLACE 150";
+    QTest::newRow("digits with letters") << "12ab" << "PLACE 12";
+    QTest::newRow("letters before the digits") << "OSLO 0150" << "";
+    QTest::newRow("sign") << "+150" << "PLACE 150";
     QTest::newRow("negative") << "-5" << "";
+    QTest::newRow("negative before a place") << "-5 OSLO" << "";
     QTest::newRow("beyond the file") << "201" << "";
     QTest::newRow("largest code, beyond the file") << "32767" << "";
     QTest::newRow("above 32767") << "40000" << "";
+    QTest::newRow("above 32767 before a place") << "40000 X" << "";
+    QTest::newRow("rounds to above 32767") << "32767.5" << "";
     QTest::newRow("huge") << "99999999999999999999" << "";
 }
 
@@ -211,7 +218,7 @@ void tst_LocalFiles::hasAccess()
     TestSeams seams;
     gAccessLevel = level;
     QCOMPARE(HasAccess(required), expected);
-    QCOMPARE(seams.messages->shown,
+    QCOMPARE(seams.messages->take(),
              expected ? QStringList() : QStringList{QStringLiteral("Du har ikke tilgang til dette !")});
 }
 

@@ -78,7 +78,7 @@ void tst_Settings::missingFileKeepsTable()
     LoadSettingsFile(writeFile("server=kept\r\n"));
     const QString missing = m_dir.filePath(QStringLiteral("NONE.INI"));
     LoadSettingsFile(missing);
-    QCOMPARE(seams.messages->shown,
+    QCOMPARE(seams.messages->take(),
              QStringList{QStringLiteral("VEK: File not found (") + missing + u')'});
     QCOMPARE(GetSetting(QStringLiteral("server")), QStringLiteral("kept"));
 }

@@ -117,7 +117,7 @@ void tst_Startup::controlRegistration()
     RunStartupSteps(dir.path());
     setControlRegistrar({});
     QCOMPARE(tried, (QStringList{"tishare6.dll", "tinumb6.ocx", "vsprint8.ocx"}));
-    QCOMPARE(seams.messages->shown, QStringList{"Kunne ikke registrere: tinumb6.ocx"});
+    QCOMPARE(seams.messages->take(), QStringList{"Kunne ikke registrere: tinumb6.ocx"});
     // Start-up went on after the failure.
     QCOMPARE(gServerHost, QStringLiteral("localhost"));
 }

@@ -145,7 +145,7 @@ void tst_frmLogin::login()
     QCOMPARE(gLoggedIn, loggedIn);
     QCOMPARE(gUserName, userName);
     QCOMPARE(gAccessLevel, level);
-    QCOMPARE(m_seams->messages->shown, messages);
+    QCOMPARE(m_seams->messages->take(), messages);
     if (loggedIn) {
         QCOMPARE(gUserNo, 7.0);
         QCOMPARE(gUserInfo, u"Adm"_s);

@@ -59,6 +59,8 @@ private slots:
     void functionKeysAreButtons();
     void departmentNotChosen();
     void escapeFocusesExit();
+    void escapeThenEnterExits_data();
+    void escapeThenEnterExits();
     void closingLogsOut();
 
 private:
@@ -230,6 +232,31 @@ void tst_frmMainMenu::escapeFocusesExit()
     QTest::keyClick(&menu, Qt::Key_Escape);
     QTRY_VERIFY(menu.findChild<QPushButton *>(u"cmdExit"_s)->hasFocus());
     QVERIFY(menu.isVisible());
+}
+
+void tst_frmMainMenu::escapeThenEnterExits_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+}
+
+void tst_frmMainMenu::escapeThenEnterExits()
+{
+    QFETCH(int, key);
+    m_server->setReply(TestServer::answer(TestServer::page("")));
+    frmMainMenu menu;
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowActive(&menu));
+    // Keys as the keyboard delivers them: to the window, and on to the control with the focus.
+    QTest::keyClick(menu.windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(menu.findChild<QPushButton *>(u"cmdExit"_s)->hasFocus());
+    QTest::keyClick(menu.windowHandle(), Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(m_server->connectionCount(), 1);
+    QVERIFY(m_server->received().value(0).contains("<d>LOGOUT</d>"));
+    QCOMPARE(m_seams->endings, QList<int>{0});
+    QVERIFY(!menu.isVisible());
 }
 
 void tst_frmMainMenu::closingLogsOut()

@@ -59,7 +59,8 @@ void tst_Numbers::luhn_data()
     QTest::newRow("card number body") << "411111111111111" << "1";
     QTest::newRow("single digit") << "5" << "9";
     QTest::newRow("sum already multiple of ten") << "0" << "0";
-    QTest::newRow("non-digit counts as zero") << "79927a9871" << LuhnCheckDigit("7992709871");
+    // As 7992709871.
+    QTest::newRow("non-digit counts as zero") << "79927a9871" << "9";
 }
 
 void tst_Numbers::luhn()

@@ -23,6 +23,8 @@ private slots:
     void orderSecondSaveSendsOnlyDepartment();
     void cancelSendsOnlyCanceled();
     void updateClearsFlagsWithoutAnswer();
+    void failedFetchIsNoMissingRow();
+    void failedSaveKeepsFlags();
 
 private:
     void answerWith(const QByteArray &body)
@@ -95,7 +97,7 @@ void tst_RecordWire::fetchedDriverSendsOnlyAssigned()
     answerWith("<5>5\xB9" "12\xB9PER\xB9" "A1\xB9\xB9\xB9" "22\xB9" "99\xB9T\xB9</5>");
     answerWith("");
     C_DRIV driver;
-    driver.GetRecord(5);
+    QCOMPARE(driver.GetRecord(5), Record::Fetch::Fetched);
     QCOMPARE(request(0), http("<c>6</c><g>DRIV</g><h>5</h><i></i>"));
     QCOMPARE(driver.NUMBER(), 12.0);
     QCOMPARE(driver.ADR1(), u"A1"_s);
@@ -110,12 +112,12 @@ void tst_RecordWire::fetchOfMissingRow()
     answerWith("<5>5\xB9" "12\xB9PER\xB9\xB9\xB9\xB9\xB9\xB9T\xB9</5>");
     answerWith("<4>Finnes ikke</4>");
     C_DRIV driver;
-    driver.GetRecord(5);
+    QCOMPARE(driver.GetRecord(5), Record::Fetch::Fetched);
     QCOMPARE(driver.NUMKEY(), 5.0);
-    driver.GetRecord(6);
+    QCOMPARE(driver.GetRecord(6), Record::Fetch::NotFound);
     QCOMPARE(driver.NUMKEY(), 0.0);
     QCOMPARE(driver.NAME(), QString());
-    QCOMPARE(m_seams->messages->shown, QStringList{u"Finnes ikke"_s});
+    QCOMPARE(m_seams->messages->take(), QStringList{u"Finnes ikke"_s});
 }
 
 void tst_RecordWire::orderSecondSaveSendsOnlyDepartment()
@@ -156,7 +158,7 @@ void tst_RecordWire::cancelSendsOnlyCanceled()
     answerWith("<5>300\xB9" "0\xB9" "17\xB9</5>");
     answerWith("");
     C_ORDERS order;
-    order.GetRecord(300);
+    QCOMPARE(order.GetRecord(300), Record::Fetch::Fetched);
     order.CANCELED(u"T"_s);
     order.Update();
     const QByteArray text = QByteArray(60, '\xB9') + "T" + QByteArray(6, '\xB9');
@@ -171,8 +173,44 @@ void tst_RecordWire::updateClearsFlagsWithoutAnswer()
     driver.NAME(u"OLA"_s);
     driver.Update();
     QCOMPARE(driver.NUMKEY(), 0.0);
+    QCOMPARE(m_seams->messages->take(), QStringList{u"Lagring feilet"_s});
     driver.Update();
     QCOMPARE(request(1), http("<c>7</c><g>DRIV</g><h>0</h><i>\xB9\xB9\xB9\xB9\xB9\xB9\xB9\xB9</i>"));
+}
+
+// An error page is no answer: the row is neither fetched nor missing, and the object keeps what
+// it held.
+void tst_RecordWire::failedFetchIsNoMissingRow()
+{
+    answerWith("<5>5\xB9" "12\xB9PER\xB9\xB9\xB9\xB9\xB9\xB9T\xB9</5>");
+    m_server->queueReply(TestServer::answer("<TITLE>Error</TITLE>"));
+    C_DRIV driver;
+    QCOMPARE(driver.GetRecord(5), Record::Fetch::Fetched);
+    QCOMPARE(driver.GetRecord(6), Record::Fetch::Failed);
+    QCOMPARE(driver.NUMKEY(), 5.0);
+    QCOMPARE(driver.NAME(), u"PER"_s);
+    QCOMPARE(m_seams->messages->take(),
+             QStringList{u"Intern feil 1: Kontakt systemleverandøren !"_s});
+}
+
+// A save that brought no answer may not have happened: the next save sends the fields again,
+// and a new row keeps key 0.
+void tst_RecordWire::failedSaveKeepsFlags()
+{
+    m_server->queueReply(TestServer::answer("<TITLE>Error</TITLE>"));
+    answerWith("<2>4711</2>");
+    C_DRIV driver;
+    driver.NAME(u"OLA"_s);
+    QCOMPARE(driver.Update(), Exchange::Failed);
+    QCOMPARE(driver.NUMKEY(), 0.0);
+    QCOMPARE(m_seams->messages->take(),
+             QStringList{u"Intern feil 1: Kontakt systemleverandøren !"_s});
+    QCOMPARE(driver.Update(), Exchange::Answered);
+    QCOMPARE(driver.NUMKEY(), 4711.0);
+    const QByteArray sent
+        = http("<c>7</c><g>DRIV</g><h>0</h><i>\xB9OLA\xB9\xB9\xB9\xB9\xB9\xB9\xB9</i>");
+    QCOMPARE(request(0), sent);
+    QCOMPARE(request(1), sent);
 }
 
 QTEST_MAIN(tst_RecordWire)

@@ -2,18 +2,16 @@
 
 #include "ScriptedSeams.h"
 #include "TestServer.h"
+#include "WidgetHelpers.h"
 #include "app/GlobalState.h"
 #include "registers/RegisterDialog.h"
 
 #include <QDialog>
 #include <QDir>
-#include <QListWidget>
-#include <QScopeGuard>
+#include <QFile>
 #include <QTest>
 
 #include <functional>
-
-inline bool waitActivated(QDialog &window);
 
 // What the register window tests share: a logged-in client talking to the scripted server, and
 // the request bytes it must send.
@@ -73,14 +71,13 @@ struct RegisterFixture
     // the action leaves open (a failed check, a refusal) is cancelled afterwards.
     void act(const QString &window, std::function<void(QDialog &)> action)
     {
-        seams.modal->on(window, [action](QDialog &dialog) {
-            const auto cancel = qScopeGuard([&] {
-                if (dialog.isVisible())
-                    dialog.reject();
-            });
-            if (waitActivated(dialog))
-                action(dialog);
-        });
+        ::act(
+            *seams.modal,
+            window,
+            [](QDialog &dialog) {
+                return static_cast<RegisterDialog &>(dialog).firstActivationDone();
+            },
+            std::move(action));
     }
 
     TestSeams seams;
@@ -101,22 +98,6 @@ inline bool activate(QWidget &window)
     return QTest::qWaitForWindowActive(&window);
 }
 
-// The key of the selected list row, or -1 when no row is selected.
-inline double selectedKey(const QListWidget *list)
-{
-    const QListWidgetItem *item = list->currentItem();
-    return item && item->isSelected() ? item->data(Qt::UserRole).toDouble() : -1;
-}
-
-// The texts of a list's rows.
-inline QStringList rowTexts(const QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
-}
-
 // Request elements and answer bodies written as text: every character here is one byte of
 // Windows-1252 ("¹" B9, "³" B3, "£" A3, "å" E5, "ø" F8).
 inline QByteArray w(const char16_t *text)
@@ -124,8 +105,14 @@ inline QByteArray w(const char16_t *text)
     return QString::fromUtf16(text).toLatin1();
 }
 
-template<class T>
-T *child(const QWidget &window, const char *name)
+// Makes the folder the program folder, with a postal file that holds OSLO for 0150 only:
+// 24-byte records, the place after the 4-byte postcode.
+inline bool writePostFile(const QString &folder)
 {
-    return window.findChild<T *>(QString::fromLatin1(name));
+    gAppPath = folder + u'/';
+    QFile post(LocalFile(kPostFile));
+    if (!post.open(QIODevice::WriteOnly))
+        return false;
+    post.write(QByteArray(149 * 24, ' ') + "0150OSLO                " + QByteArray(24, ' '));
+    return true;
 }

@@ -419,7 +419,7 @@ void tst_Customers::customerList()
 
     fx.answer("");
     QTest::keyClick(search, Qt::Key_Return);
-    QCOMPARE(fx.seams.messages->shown, QStringList{u"Ingen kunder funnet ved søk på: ola"_s});
+    QCOMPARE(fx.seams.messages->take(), QStringList{u"Ingen kunder funnet ved søk på: ola"_s});
 
     fx.answer(w(u"<2>7¹22334455    KARI</2><2>8¹22334466    OLA</2>"));
     cmdSrch->click();
@@ -445,7 +445,8 @@ void tst_Customers::customerList()
     fx.answer(w(u"<2>7¹22334455    KARI</2>"));
     QVERIFY(activate(window));
     QTest::keyClick(list, Qt::Key_F4);
-    QCOMPARE(fx.seams.messages->shown.last(), u"Er du sikker på at denne kunden skal slettes ?"_s);
+    QCOMPARE(fx.seams.messages->take(),
+             QStringList{u"Er du sikker på at denne kunden skal slettes ?"_s});
     QCOMPARE(fx.seams.messages->noWasDefault, QList<bool>{true});
     QCOMPARE(selectedKey(list), 7.0);
 

@@ -87,7 +87,7 @@ void tst_Merchandise::newItem()
     child<QLineEdit>(window, "txtID")->setText(u" 12a"_s);
     child<QLineEdit>(window, "txtName")->setText(u" Margherita "_s);
     QTest::keyClick(&window, Qt::Key_F12);
-    QCOMPARE(fx.seams.messages->shown, QStringList{u"Du må velge varegruppe"_s});
+    QCOMPARE(fx.seams.messages->take(), QStringList{u"Du må velge varegruppe"_s});
     QCOMPARE(window.focusWidget(), child<QComboBox>(window, "cmbMGroup"));
     QCOMPARE(fx.server.connectionCount(), 1);
 
@@ -235,7 +235,7 @@ void tst_Merchandise::list()
     fx.answer("");
     fx.answer("");
     child<QPushButton>(window, "cmdDelete")->click();
-    QCOMPARE(fx.seams.messages->shown,
+    QCOMPARE(fx.seams.messages->take(),
              QStringList{u"Er du sikker på at denne varen skal slettes ?"_s});
     QCOMPARE(fx.seams.messages->noWasDefault, QList<bool>{true});
     QCOMPARE(fx.requests().mid(6),

@@ -4,7 +4,6 @@
 #include "controls/NumberBox.h"
 #include "followup/FollowupState.h"
 #include "orders/OrderState.h"
-#include "registers/RegisterEdit.h"
 #include "registers/RegisterState.h"
 #include "registers/frmLiChoice.h"
 #include "registers/frmLiDepa.h"
@@ -128,13 +127,13 @@ void tst_RegisterLists::driverCycle()
         auto *number = child<NumberBox>(d, "tdbnNumber");
         fill(d, {u"txtName= Ola Hansen "_s, u"txtHomeTel=22 33"_s});
         clickOK(d);
-        QCOMPARE(fx.seams.messages->shown, QStringList{u"Nummer kan ikke være 0"_s});
+        QCOMPARE(fx.seams.messages->take(), QStringList{u"Nummer kan ikke være 0"_s});
         QCOMPARE(d.focusWidget(), number);
         QCOMPARE(fx.server.connectionCount(), 1);
 
         number->setValue(12);
         clickOK(d);
-        QCOMPARE(fx.seams.messages->shown.last(), u"Dette nummer finnes fra før"_s);
+        QCOMPARE(fx.seams.messages->take(), QStringList{u"Dette nummer finnes fra før"_s});
         QCOMPARE(d.focusWidget(), number);
         QVERIFY(d.isVisible());
 
@@ -180,10 +179,7 @@ void tst_RegisterLists::driverCycle()
     QCOMPARE(selectedKey(list), 3.0);
 
     const QString question = u"Er du sikker på at denne sjåføren skal slettes ?"_s;
-    QCOMPARE(
-        fx.seams.messages->shown,
-        (QStringList{
-            u"Nummer kan ikke være 0"_s, u"Dette nummer finnes fra før"_s, question, question}));
+    QCOMPARE(fx.seams.messages->take(), (QStringList{question, question}));
     QCOMPARE(fx.seams.messages->noWasDefault, (QList<bool>{true, true}));
     QCOMPARE(fx.requests(),
              (QList<QByteArray>{
@@ -235,12 +231,17 @@ void tst_RegisterLists::functionKeys()
     QVERIFY(activate(window));
     fx.act(u"frmNEDriv"_s, [](QDialog &d) { d.reject(); });
     fx.server.setReply(TestServer::answer(TestServer::page("")));
+    if (effect == u"question")
+        fx.seams.messages->answers.enqueue(false); // No: the row stays
 
     QTest::keyClick(
         child<QListWidget>(window, "lstList"), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(fx.opened(), effect.startsWith(u"frm") ? QStringList{effect} : QStringList());
-    QCOMPARE(fx.seams.messages->shown.size(), effect == u"question" ? 1 : 0);
+    QCOMPARE(fx.seams.messages->take(),
+             effect == u"question"
+                 ? QStringList{u"Er du sikker på at denne sjåføren skal slettes ?"_s}
+                 : QStringList());
     if (effect.isEmpty())
         QCOMPARE(fx.server.connectionCount(), 1);
 }
@@ -313,7 +314,7 @@ void tst_RegisterLists::listWindows()
     fx.answer("");
     fx.answer(w(u"<2>4¹FIRE</2>"));
     child<QPushButton>(*list, "cmdDelete")->click();
-    QCOMPARE(fx.seams.messages->shown, QStringList{question});
+    QCOMPARE(fx.seams.messages->take(), QStringList{question});
     QCOMPARE(fx.seams.messages->noWasDefault, QList<bool>{true});
     const QByteArray listRequest = "<c>2</c><d>" + command.toLatin1() + "</d>";
     QCOMPARE(fx.requests(),
@@ -442,7 +443,9 @@ void tst_RegisterLists::rowDeletedMeanwhile()
     QVERIFY(waitActivated(window));
     clickOK(window);
 
-    QCOMPARE(fx.seams.messages->shown, QStringList{QString::fromUtf16(kRowGoneMessage)});
+    QCOMPARE(fx.seams.messages->take(),
+             QStringList{u"Denne posten er slettet av en annen bruker i mellomtiden. Den blir "
+                         u"lagret som en ny post."_s});
     QCOMPARE(fx.requests().value(3), w(u"<c>7</c><g>DRIV</g><h>0</h><i>12¹PER¹³¹³¹³¹³¹³¹T¹</i>"));
     QCOMPARE(gSelDrivKey, 91.0);
 }
@@ -491,7 +494,7 @@ void tst_RegisterLists::departmentPicker()
 
     QVERIFY(!window.isVisible());
     QCOMPARE(SelDepaKey, chosen);
-    QCOMPARE(fx.seams.messages->shown, messages);
+    QCOMPARE(fx.seams.messages->take(), messages);
     QCOMPARE(fx.requests(), QList<QByteArray>{"<c>2</c><d>DEPA</d>"});
 }
 

@@ -13,6 +13,10 @@ class tst_RegisterRules : public QObject
 private slots:
     void saveChecks_data();
     void saveChecks();
+    void unansweredCheckStopsWithoutAWord_data();
+    void unansweredCheckStopsWithoutAWord();
+    void joinFields_data();
+    void joinFields();
     void makeSearchNames_data();
     void makeSearchNames();
     void searchNamesKeepPresetsWhenNoWordQualifies();
@@ -50,6 +54,12 @@ void tst_RegisterRules::saveChecks_data()
         << u"Dette navnet finnes fra før"_s << u"txtName"_s;
     QTest::newRow("driver free") << DrivChecks(0, 12, u"OLA"_s) << free << free
                                  << u"VALIDDRIV 0¹12¹OLA"_s << QString() << QString();
+    QTest::newRow("a ¹ in the name is not sent")
+        << DrivChecks(0, 12, u"OLA¹HANSEN"_s) << free << free << u"VALIDDRIV 0¹12¹OLAHANSEN"_s
+        << QString() << QString();
+    QTest::newRow("a ¹ in the customer's telephone is not sent")
+        << CustChecks(0, u"2233¹4455"_s, u"OLA"_s) << free << free << u"VALIDCUST 0¹22334455"_s
+        << QString() << QString();
     QTest::newRow("no answer refuses")
         << DrivChecks(0, 12, u"OLA"_s) << QString() << QString() << u"VALIDDRIV 0¹12¹OLA"_s
         << u"Dette nummer finnes fra før"_s << u"tdbnNumber"_s;
@@ -131,6 +141,58 @@ void tst_RegisterRules::saveChecks()
         QCOMPARE(refused->message, message);
         QCOMPARE(refused->field, field);
     }
+}
+
+void tst_RegisterRules::unansweredCheckStopsWithoutAWord_data()
+{
+    QTest::addColumn<SaveChecks>("checks");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QString>("message"); // empty: stopped without a word
+    QTest::newRow("driver") << DrivChecks(3, 12, u"OLA"_s) << 1 << QString();
+    QTest::newRow("customer") << CustChecks(0, u"22334455"_s, u"OLA"_s) << 1 << QString();
+    QTest::newRow("merchandise") << MercChecks(7, u"12"_s, u"Margherita"_s, true) << 1 << QString();
+    QTest::newRow("a local refusal comes first, unasked")
+        << DrivChecks(0, 0, u"OLA"_s) << 0 << u"Nummer kan ikke være 0"_s;
+}
+
+// A server check that brought no answer neither passes nor refuses with a message: the number
+// is not taken, nor free.
+void tst_RegisterRules::unansweredCheckStopsWithoutAWord()
+{
+    QFETCH(SaveChecks, checks);
+    QFETCH(int, questions);
+    QFETCH(QString, message);
+    int asked = 0;
+    const auto refused = FirstRefusal(
+        checks,
+        [&](const QString &, const QString &) -> std::optional<std::pair<QString, QString>> {
+            ++asked;
+            return std::nullopt;
+        });
+    QCOMPARE(asked, questions);
+    QVERIFY(refused.has_value());
+    QCOMPARE(refused->message, message);
+    QCOMPARE(refused->isUnanswered(), message.isEmpty());
+    if (message.isEmpty())
+        QCOMPARE(refused->field, QString());
+}
+
+void tst_RegisterRules::joinFields_data()
+{
+    QTest::addColumn<QStringList>("parts");
+    QTest::addColumn<QString>("joined");
+    QTest::newRow("parts joined by ¹") << QStringList{u"3"_s, u"12"_s, u"OLA"_s} << u"3¹12¹OLA"_s;
+    QTest::newRow("a ¹ inside a part is left out")
+        << QStringList{u"0"_s, u"12"_s, u"OLA¹ ¹HANSEN¹"_s} << u"0¹12¹OLA HANSEN"_s;
+    QTest::newRow("a part of ¹ only is empty") << QStringList{u"¹"_s, u"X"_s} << u"¹X"_s;
+    QTest::newRow("empty parts stay") << QStringList{QString(), QString()} << u"¹"_s;
+}
+
+void tst_RegisterRules::joinFields()
+{
+    QFETCH(QStringList, parts);
+    QFETCH(QString, joined);
+    QCOMPARE(JoinFields(parts), joined);
 }
 
 void tst_RegisterRules::makeSearchNames_data()

@@ -1,7 +1,9 @@
-#include "ScriptedSeams.h"
+#include "RegisterFixture.h"
+
 #include "app/WindowRegistry.h"
 #include "registers/RegisterWindows.h"
 
+#include <QDialog>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -34,12 +36,14 @@ void tst_RegisterWindows::opensModally_data()
 void tst_RegisterWindows::opensModally()
 {
     QFETCH(QString, name);
-    TestSeams seams;
+    RegisterFixture fx;
+    fx.server.setReply(TestServer::answer(TestServer::page(w(u"<2>1¹  1 EN</2>"))));
     unregisterAllWindows();
     RegisterRegisterWindows();
+    fx.act(name, [](QDialog &window) { window.done(QDialog::Rejected); });
     QVERIFY(openWindow(name));
-    // The window opened under the name it was asked for; unanswered, it closed at once.
-    QCOMPARE(seams.modal->opened, QStringList{name});
+    // The window opened modally under the name it was asked for.
+    QCOMPARE(fx.opened(), QStringList{name});
 }
 
 QTEST_MAIN(tst_RegisterWindows)

@@ -8,7 +8,6 @@
 #include "registers/frmSetDepa.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,7 +67,7 @@ void tst_Streets::streetList()
     QVERIFY(cmdSrch->isEnabled());
     fx.answer("");
     cmdSrch->click();
-    QCOMPARE(fx.seams.messages->shown, QStringList{u"Ingen gater funnet ved søk på:  k"_s});
+    QCOMPARE(fx.seams.messages->take(), QStringList{u"Ingen gater funnet ved søk på:  k"_s});
 
     auto *list = child<QListWidget>(window, "lstList");
     search->setText(u"kirke"_s);
@@ -82,7 +81,7 @@ void tst_Streets::streetList()
     fx.act(u"frmNEStreet"_s, [&](QDialog &d) {
         QCOMPARE(d.windowTitle(), u"Ny gate"_s);
         child<QPushButton>(d, "cmdOK")->click();
-        QCOMPARE(fx.seams.messages->shown.last(), u"Navn kan ikke være blank"_s);
+        QCOMPARE(fx.seams.messages->take(), QStringList{u"Navn kan ikke være blank"_s});
         QCOMPARE(d.focusWidget(), child<QLineEdit>(d, "txtName"));
         child<QLineEdit>(d, "txtName")->setText(u"kirkeveien"_s);
         child<NumberBox>(d, "tblnNumFrom")->setValue(1);
@@ -102,7 +101,7 @@ void tst_Streets::streetList()
     fx.answer(w(u"<2>55¹KIRKEGATA    1   99</2>"));
     QVERIFY(activate(window));
     QTest::keyClick(list, Qt::Key_F4);
-    QCOMPARE(fx.seams.messages->shown.last(), u"Skal denne gaten slettes ?"_s);
+    QCOMPARE(fx.seams.messages->take(), QStringList{u"Skal denne gaten slettes ?"_s});
     QCOMPARE(fx.seams.messages->noWasDefault, QList<bool>{true});
     QCOMPARE(selectedKey(list), 55.0);
 
@@ -174,13 +173,8 @@ void tst_Streets::postcodeFillsCity()
     QFETCH(int, key);
     QFETCH(QString, cityAfter);
     QFETCH(QString, focus);
-    // The postal file holds OSLO for 0150 only: 24-byte records, the place after 4 bytes.
     QTemporaryDir folder;
-    gAppPath = folder.path() + u'/';
-    QFile post(LocalFile(kPostFile));
-    QVERIFY(post.open(QIODevice::WriteOnly));
-    post.write(QByteArray(149 * 24, ' ') + "0150OSLO                " + QByteArray(24, ' '));
-    post.close();
+    QVERIFY(writePostFile(folder.path()));
 
     gEditStreetKey = 0;
     frmNEStreet window;
@@ -260,7 +254,7 @@ void tst_Streets::departmentAreas()
         fx.seams.messages->answers.enqueue(answer);
     QTest::keyClick(&window, Qt::Key_F12);
 
-    QCOMPARE(fx.seams.messages->shown, messages);
+    QCOMPARE(fx.seams.messages->take(), messages);
     QCOMPARE(fx.seams.messages->noWasDefault, QList<bool>(answers.size(), true));
     if (!focus.isEmpty())
         QCOMPARE(window.focusWidget()->objectName(), focus);

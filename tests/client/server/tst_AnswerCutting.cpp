@@ -202,7 +202,7 @@ void tst_AnswerCutting::ordersObeyed()
     setProgramUpdateStarter([&started](const QString &host) { started << host; });
     CutAnswer(answer);
     setProgramUpdateStarter({});
-    QCOMPARE(seams.messages->shown, messages);
+    QCOMPARE(seams.messages->take(), messages);
     QCOMPARE(seams.endings.size(), endings);
     QCOMPARE(started, updates);
 }
@@ -214,7 +214,7 @@ void tst_AnswerCutting::messageComesBeforeTheEnd()
     setEndProgramHandler([&](int) { messagesAtEnd = seams.messages->shown.size(); });
     CutAnswer("<1><2>row</2><4>Lisensen er utl\xF8pt</4><6>1</6></1>!+!+!+");
     QCOMPARE(messagesAtEnd, 1);
-    QCOMPARE(seams.messages->shown, QStringList{u"Lisensen er utløpt"_s});
+    QCOMPARE(seams.messages->take(), QStringList{u"Lisensen er utløpt"_s});
     QCOMPARE(answerRows(), QStringList{u"row"_s}); // stored before the message
 }
 

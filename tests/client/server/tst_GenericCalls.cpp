@@ -7,9 +7,15 @@
 #include "app/GlobalState.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QListWidget>
 #include <QLocale>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -37,8 +43,11 @@ private slots:
     void recordSave_data();
     void recordSave();
     void reportExchange();
+    void outcome_data();
+    void outcome();
     void failedExchangeGivesEmptyResults_data();
     void failedExchangeGivesEmptyResults();
+    void refusedCallReadsNothingOfTheRunningExchange();
 
 private:
     // Answers the next call with this answer body and returns the request it received.
@@ -225,9 +234,11 @@ void tst_GenericCalls::rows()
     QFETCH(int, count);
     answerWith(body);
     QStringList got{u"stale"_s, u"stale"_s, u"stale"_s, u"stale"_s};
-    QCOMPARE(GetRows(u"PRINTORD"_s, got, u"55¹PRINT"_s), count);
+    int gotCount = -1;
+    QCOMPARE(GetRows(u"PRINTORD"_s, got, u"55¹PRINT"_s, gotCount), Exchange::Answered);
     QCOMPARE(sent(), http("<c>4</c><d>PRINTORD</d><e>55\xB9PRINT</e>"));
     QCOMPARE(got, rows);
+    QCOMPARE(gotCount, count);
 }
 
 void tst_GenericCalls::value_data()
@@ -352,7 +363,7 @@ void tst_GenericCalls::valueCalls()
         QFAIL("unknown call");
     QCOMPARE(sent(), http(elements));
     QCOMPARE(got, result);
-    QCOMPARE(m_seams->messages->shown, messages);
+    QCOMPARE(m_seams->messages->take(), messages);
 }
 
 void tst_GenericCalls::recordFetch_data()
@@ -368,7 +379,9 @@ void tst_GenericCalls::recordFetch()
     QFETCH(QByteArray, body);
     QFETCH(QString, record);
     answerWith(body);
-    QCOMPARE(GetRecordText(u"DRIV"_s, 17), record);
+    QString got = u"stale"_s;
+    QCOMPARE(GetRecordText(u"DRIV"_s, 17, got), Exchange::Answered);
+    QCOMPARE(got, record);
     QCOMPARE(sent(), http("<c>6</c><g>DRIV</g><h>17</h><i></i>"));
 }
 
@@ -393,6 +406,8 @@ void tst_GenericCalls::recordSave()
     double key = keyIn;
     PutRecordText(u"CUST"_s, key, u"A & B¹³¹"_s);
     QCOMPARE(key, keyOut);
+    QCOMPARE(m_seams->messages->take(),
+             body.contains("<4>") ? QStringList{u"Feil"_s} : QStringList());
     QCOMPARE(sent(),
              http("<c>7</c><g>CUST</g><h>" + QByteArray::number(keyIn)
                   + "</h><i>A+\xB8+B\xB9\xB3\xB9</i>"));
@@ -411,32 +426,203 @@ void tst_GenericCalls::reportExchange()
     QCOMPARE(lines, QStringList({u"H1Kunder"_s, u"L1OLA"_s}));
 }
 
+void tst_GenericCalls::outcome_data()
+{
+    QTest::addColumn<TestServer::Reply>("reply");
+    QTest::addColumn<bool>("serverRefuses"); // connects fail; the user gives up at the third
+    QTest::addColumn<Exchange>("outcome");
+    QTest::addColumn<int>("endings");
+    QTest::addColumn<QStringList>("messages");
+
+    const TestServer::Reply page = TestServer::answer(TestServer::page("<2>a</2>"));
+    TestServer::Reply silent;
+    silent.silent = true;
+    const QStringList none;
+    QTest::newRow("answer") << page << false << Exchange::Answered << 0 << none;
+    QTest::newRow("answer with a message")
+        << TestServer::answer(TestServer::page("<4>Lagret</4>")) << false << Exchange::Answered << 0
+        << QStringList{u"Lagret"_s};
+    QTest::newRow("answer without <1>: answered, empty")
+        << TestServer::answer("HTTP/1.1 200 OK\r\n\r\n<2>a</2>!+!+!+") << false
+        << Exchange::Answered << 0 << none;
+    QTest::newRow("error page") << TestServer::answer("<TITLE>Error</TITLE>") << false
+                                << Exchange::Failed << 0
+                                << QStringList{u"Intern feil 1: Kontakt systemleverandøren !"_s};
+    QTest::newRow("no answer in time") << silent << false << Exchange::Failed << 1
+                                       << QStringList{u"Programmet får ikke kontakt med serveren.\n"
+                                                      u"Kontroler din internet forbindelse."_s};
+    QTest::newRow("no connection, the user gives up")
+        << page << true << Exchange::Failed << 1 << none;
+}
+
+void tst_GenericCalls::outcome()
+{
+    QFETCH(TestServer::Reply, reply);
+    QFETCH(bool, serverRefuses);
+    QFETCH(Exchange, outcome);
+    QFETCH(int, endings);
+    QFETCH(QStringList, messages);
+    transportTimings().answerMs = 300;
+    transportTimings().retryShortMs = 1;
+    m_server->setReply(reply);
+    if (serverRefuses)
+        m_server->refuse();
+    m_seams->modal->on(u"frmNoConnect"_s, [](QDialog &dialog) {
+        auto *end = dialog.findChild<QPushButton *>(u"cmdEnd"_s);
+        if (!end->isHidden())
+            QTest::mouseClick(end, Qt::LeftButton);
+    });
+
+    QCOMPARE(ServerRequest(4, u"SHOW"_s, QString(), QString(), 0, QString()), outcome);
+    QCOMPARE(lastExchange(), outcome);
+    QCOMPARE(m_seams->endings.size(), endings);
+    QCOMPARE(m_seams->messages->take(), messages);
+}
+
 void tst_GenericCalls::failedExchangeGivesEmptyResults_data()
 {
     QTest::addColumn<TestServer::Reply>("reply");
-    QTest::addColumn<int>("endings");
+    QTest::addColumn<bool>("serverRefuses");
+    QTest::addColumn<int>("endings");  // per call
+    QTest::addColumn<int>("messages"); // per call
     TestServer::Reply silent;
     silent.silent = true;
-    QTest::newRow("no answer in time") << silent << 1;
-    QTest::newRow("error page") << TestServer::answer("<TITLE>Error</TITLE>") << 0;
+    QTest::newRow("no answer in time") << silent << false << 1 << 1;
+    QTest::newRow("error page") << TestServer::answer("<TITLE>Error</TITLE>") << false << 0 << 1;
+    QTest::newRow("no connection, the user gives up")
+        << TestServer::answer(TestServer::page("<2>a</2>")) << true << 1 << 0;
 }
 
 void tst_GenericCalls::failedExchangeGivesEmptyResults()
 {
     QFETCH(TestServer::Reply, reply);
+    QFETCH(bool, serverRefuses);
     QFETCH(int, endings);
+    QFETCH(int, messages);
     transportTimings().answerMs = 300;
+    transportTimings().retryShortMs = 1;
     m_server->setReply(reply);
-    QStringList rows;
-    QCOMPARE(GetRows(u"SHOW"_s, rows, QString()), 0);
+    if (serverRefuses)
+        m_server->refuse();
+    m_seams->modal->on(u"frmNoConnect"_s, [](QDialog &dialog) {
+        auto *end = dialog.findChild<QPushButton *>(u"cmdEnd"_s);
+        if (!end->isHidden())
+            QTest::mouseClick(end, Qt::LeftButton);
+    });
+
+    QStringList rows{u"stale"_s};
+    int count = -1;
+    QCOMPARE(GetRows(u"SHOW"_s, rows, QString(), count), Exchange::Failed);
     QCOMPARE(rows, QStringList{QString()});
+    QCOMPARE(count, 0);
     QCOMPARE(GetSysDbl(u"X"_s), 0.0);
-    QCOMPARE(GetRecordText(u"CUST"_s, 1), QString());
+    QCOMPARE(lastExchange(), Exchange::Failed);
+    // A date that never came is no wrong date: no "FEIL I" besides the transport's own word.
+    QCOMPARE(GetServerDate(), QString());
+    QCOMPARE(lastExchange(), Exchange::Failed);
+    QString record = u"stale"_s;
+    QCOMPARE(GetRecordText(u"CUST"_s, 1, record), Exchange::Failed);
+    QCOMPARE(record, QString());
     double key = 0;
-    PutRecordText(u"CUST"_s, key, u"x"_s);
+    QCOMPARE(PutRecordText(u"CUST"_s, key, u"x"_s), Exchange::Failed);
     QCOMPARE(key, 0.0);
-    QCOMPARE(m_seams->endings.size(), 4 * endings);
-    QCOMPARE(m_seams->messages->shown.size(), 4);
+    QListWidget list;
+    QCOMPARE(FillListBox(u"CUST"_s, list, QString()), Exchange::Failed);
+    QCOMPARE(list.count(), 0);
+    QStringList padded{u"keep"_s};
+    QCOMPARE(FillPaddedList(u"MGROUP"_s, padded, QString(), count), Exchange::Failed);
+    QCOMPARE(padded, QStringList{u"keep"_s});
+    QCOMPARE(count, 0);
+    QCOMPARE(DeleteRecord(u"STREET"_s, 4), Exchange::Failed);
+    constexpr int calls = 8;
+    QCOMPARE(m_seams->endings.size(), calls * endings);
+    QCOMPARE(m_seams->messages->take().size(), calls * messages);
+}
+
+namespace {
+
+// Runs an action inside the first message an answer shows, the way a timer of another window
+// fires while a message box waits for the user.
+class DuringMessage final : public MessageHandler
+{
+public:
+    explicit DuringMessage(std::function<void()> action)
+        : m_action(std::move(action))
+    {}
+    void message(const QString &text) override { seen(text); }
+    void error(const QString &text) override { seen(text); }
+    bool question(const QString &, bool) override { return false; }
+
+    QStringList shown;
+
+private:
+    void seen(const QString &text)
+    {
+        shown << text;
+        if (auto action = std::exchange(m_action, {}))
+            action();
+    }
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+// A call made while an exchange runs (here inside the message its answer shows, when the answer
+// is already in the buffers) is refused, sends nothing and reads nothing of the running
+// exchange; the running exchange's caller still reads its whole answer afterwards.
+void tst_GenericCalls::refusedCallReadsNothingOfTheRunningExchange()
+{
+    // The message is answered here, on top of the scripted seams.
+    answerWith("<2>T\xB9OUTER\xB9"
+               "7\xB9info\xB9R9</2><3>A\xB9"
+               "B</3><5>5\xB9X\xB9</5>"
+               "<8>NAME\xB9VAL</8><4>Hei</4>");
+
+    QStringList seen;
+    QList<Exchange> outcomes;
+    auto handler = std::make_unique<DuringMessage>([&] {
+        outcomes << GetValue(u"DEPSTAT"_s, QString());
+        seen << answerValue1() << answerValue2() << answerValueText() << answerRecordText()
+             << GetAnswerPair(u"NAME"_s) << answerRows().join(u'|');
+        QStringList rows{u"stale"_s};
+        int count = -1;
+        outcomes << GetRows(u"SHOW"_s, rows, QString(), count);
+        seen << rows.join(u'|') << QString::number(count);
+        QString record = u"stale"_s;
+        outcomes << GetRecordText(u"DRIV"_s, 5, record);
+        seen << record;
+        QListWidget list;
+        outcomes << FillListBox(u"DRIV"_s, list, QString());
+        seen << QString::number(list.count());
+        seen << GetStrField(u"DEPA"_s, u"NAME"_s, 3);
+        outcomes << lastExchange();
+    });
+    const DuringMessage *messages = handler.get();
+    setMessageHandler(std::move(handler));
+    const auto restore = qScopeGuard([] { setMessageHandler(nullptr); });
+
+    QCOMPARE(GetValue(u"C_INITORDER"_s, QString()), Exchange::Answered);
+    QCOMPARE(messages->shown, QStringList{u"Hei"_s});
+    QCOMPARE(outcomes, QList<Exchange>(5, Exchange::Refused));
+    QCOMPARE(seen,
+             (QStringList{QString(),
+                          QString(),
+                          QString(),
+                          QString(),
+                          QString(),
+                          QString(),
+                          QString(),
+                          u"0"_s,
+                          QString(),
+                          u"0"_s,
+                          QString()}));
+    QCOMPARE(m_server->connectionCount(), 1);
+    QCOMPARE(lastExchange(), Exchange::Answered);
+    QCOMPARE(answerRows(), QStringList{u"T¹OUTER¹7¹info¹R9"_s});
+    QCOMPARE(answerValue1(), u"A"_s);
+    QCOMPARE(answerValue2(), u"B"_s);
+    QCOMPARE(answerRecordText(), u"5¹X¹"_s);
+    QCOMPARE(GetAnswerPair(u"name"_s), u"VAL"_s);
 }
 
 QTEST_MAIN(tst_GenericCalls)

@@ -15,9 +15,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -53,14 +56,11 @@ private:
 
 namespace {
 
-const QString kWaitMessage = u"Programmet får ikke kontakt med serveren.\n"
-                             u"Kontroler din internet forbindelse."_s;
-const QString kErrorPageMessage = u"Intern feil 1: Kontakt systemleverandøren !"_s;
 const QByteArray kHeaders = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n";
 
-void request()
+Exchange request()
 {
-    QVERIFY(ServerRequest(4, u"SHOW"_s, u"7"_s, QString(), 0, QString()));
+    return ServerRequest(4, u"SHOW"_s, u"7"_s, QString(), 0, QString());
 }
 
 } // namespace
@@ -120,8 +120,8 @@ void tst_Transport::requestBytesAndLog()
     server.setReply(TestServer::answer(TestServer::page("<2>a</2>")));
     gServerHost = hostForm.arg(server.port());
 
-    request();
-    request();
+    QCOMPARE(request(), Exchange::Answered);
+    QCOMPARE(request(), Exchange::Answered);
 
     const QByteArray expected
         = "GET /brx001.php?p=<a><c>4</c><d>SHOW</d><e>7</e><k>3014</k><l>ADM</l><m>pw</m>"
@@ -130,7 +130,6 @@ void tst_Transport::requestBytesAndLog()
     // One connection per exchange, carrying exactly the one request.
     QCOMPARE(server.received(), QList<QByteArray>({expected, expected}));
     QCOMPARE(answerRows(), QStringList{u"a"_s});
-    QVERIFY(seams.messages->shown.isEmpty());
     QVERIFY(seams.endings.isEmpty());
     QCOMPARE(seams.modal->opened, QStringList({u"frmSock"_s, u"frmSock"_s}));
 
@@ -148,31 +147,34 @@ void tst_Transport::answerInPieces_data()
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<int>("reads"); // pieces read, each logged
+    QTest::addColumn<bool>("answered");
 
+    const QStringList errorPage{u"Intern feil 1: Kontakt systemleverandøren !"_s};
     QTest::newRow("whole answer in one piece")
         << QList<QByteArray>{kHeaders + "<1><2>a</2><2>b</2></1>\r\n!+!+!+"}
-        << QStringList{u"a"_s, u"b"_s} << QStringList() << 1;
+        << QStringList{u"a"_s, u"b"_s} << QStringList() << 1 << true;
     QTest::newRow("end marker split over two pieces")
         << QList<QByteArray>{kHeaders + "<1><2>a</2></1>!+!", "+!+"} << QStringList{u"a"_s}
-        << QStringList() << 2;
+        << QStringList() << 2 << true;
     QTest::newRow("row split over pieces, line break inside")
         << QList<QByteArray>{kHeaders + "<1><2>ab\r", "\ncd</2>", "</1>!+!+!+"}
-        << QStringList{u"abcd"_s} << QStringList() << 3;
+        << QStringList{u"abcd"_s} << QStringList() << 3 << true;
     QTest::newRow("what follows the marker in its piece is not read")
         << QList<QByteArray>{kHeaders + "<1><2>a</2>!+!+!+<2>b</2>"} << QStringList{u"a"_s}
-        << QStringList() << 1;
+        << QStringList() << 1 << true;
     QTest::newRow("a piece after the marker is not read")
         << QList<QByteArray>{kHeaders + "<1><2>a</2>!+!+!+", "<2>b</2>"} << QStringList{u"a"_s}
-        << QStringList() << 1;
+        << QStringList() << 1 << true;
     QTest::newRow("answer without <1>: nothing, no message")
-        << QList<QByteArray>{kHeaders + "<2>a</2>!+!+!+"} << QStringList() << QStringList() << 1;
+        << QList<QByteArray>{kHeaders + "<2>a</2>!+!+!+"} << QStringList() << QStringList() << 1
+        << true;
     QTest::newRow("error page")
         << QList<QByteArray>{"HTTP/1.1 500 Internal Server Error\r\n\r\n<html><head><title>"
                              "500 Internal Server Error</title></head><1><2>a</2>"}
-        << QStringList() << QStringList{kErrorPageMessage} << 1;
+        << QStringList() << errorPage << 1 << false;
     QTest::newRow("error text split over two pieces")
         << QList<QByteArray>{"HTTP/1.1 404 Not Found\r\n\r\n<TITLE>404 Err", "or</TITLE>"}
-        << QStringList() << QStringList{kErrorPageMessage} << 2;
+        << QStringList() << errorPage << 2 << false;
 }
 
 void tst_Transport::answerInPieces()
@@ -181,23 +183,27 @@ void tst_Transport::answerInPieces()
     QFETCH(QStringList, rows);
     QFETCH(QStringList, messages);
     QFETCH(int, reads);
+    QFETCH(bool, answered);
     TestSeams seams;
-    seams.modal->letRun(u"frmSock"_s);
     TestServer server;
+    // Each piece goes once the client has read the one before: separate reads on any machine.
+    seams.modal->letRun(u"frmSock"_s, [&server](QDialog &window) {
+        connect(window.findChild<QTcpSocket *>(u"Socket1"_s),
+                &QTcpSocket::readyRead,
+                &server,
+                &TestServer::cue);
+    });
     gServerHost = server.address();
     TestServer::Reply reply;
     reply.pieces = pieces;
-    reply.gapMs = 50;
+    reply.onCue = true;
     reply.close = false; // the end marker, not the close, ends the answer
     server.setReply(reply);
 
-    QElapsedTimer clock;
-    clock.start();
-    request();
+    QCOMPARE(request(), answered ? Exchange::Answered : Exchange::Failed);
     QCOMPARE(answerRows(), rows);
-    QCOMPARE(seams.messages->shown, messages);
+    QCOMPARE(seams.messages->take(), messages);
     QVERIFY(seams.endings.isEmpty());
-    QVERIFY(clock.elapsed() < transportTimings().answerMs);
     // The pieces came as separate reads, so the split was really exercised.
     QCOMPARE(log().count(":IN: "), reads);
 }
@@ -230,51 +236,52 @@ void tst_Transport::noAnswerInTime()
     reply.silent = pieces.isEmpty() && !close;
     server.setReply(reply);
 
-    QElapsedTimer clock;
-    clock.start();
-    request();
-    // The limit decides, not the closing (timers may fire up to 5 % early).
-    QVERIFY2(clock.elapsed() >= 380, QByteArray::number(clock.elapsed()));
-    QCOMPARE(seams.messages->shown, QStringList{kWaitMessage});
+    QCOMPARE(request(), Exchange::Failed);
+    // The limit decides, not the closing: only the limit gives up with this message.
+    QCOMPARE(seams.messages->take(),
+             QStringList{u"Programmet får ikke kontakt med serveren.\n"
+                         u"Kontroler din internet forbindelse."_s});
     QCOMPARE(seams.endings, QList<int>{0});
     QVERIFY(answerRows().isEmpty());
 }
 
 void tst_Transport::waitWindow_data()
 {
+    QTest::addColumn<int>("showWaitMs");
     QTest::addColumn<int>("answerAfterMs");
-    QTest::addColumn<int>("lookAtMs");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("quick answer: never in sight") << 300 << 250 << false;
-    QTest::newRow("late answer: VENT ! shows") << 700 << 500 << true;
+    // The window is looked at just before the answer goes out. Timers fire in the order they are
+    // due, so a machine that falls behind cannot swap the two: no margin to lose.
+    QTest::newRow("quick answer: never in sight") << 60000 << 0 << false;
+    QTest::newRow("late answer: VENT ! shows") << 50 << 400 << true;
 }
 
 void tst_Transport::waitWindow()
 {
+    QFETCH(int, showWaitMs);
     QFETCH(int, answerAfterMs);
-    QFETCH(int, lookAtMs);
     QFETCH(bool, shown);
-    transportTimings().showWaitMs = 350;
+    transportTimings().showWaitMs = showWaitMs;
     TestSeams seams;
     seams.modal->letRun(u"frmSock"_s);
     TestServer server;
     gServerHost = server.address();
-    TestServer::Reply reply = TestServer::answer(TestServer::page("<2>a</2>"));
-    reply.delayMs = answerAfterMs;
-    server.setReply(reply);
-
     bool looked = false;
     bool inSight = false;
     QString label;
-    QTimer::singleShot(lookAtMs, this, [&] {
+    TestServer::Reply reply = TestServer::answer(TestServer::page("<2>a</2>"));
+    reply.delayMs = answerAfterMs;
+    reply.beforeAnswer = [&] {
         looked = true;
         QDialog *window = openWindow("frmSock");
         QVERIFY(window);
         const QRect screen = window->screen()->geometry();
         inSight = window->windowOpacity() > 0 && screen.intersects(window->frameGeometry());
         label = window->findChild<QLabel *>(u"lblWait"_s)->text();
-    });
-    request();
+    };
+    server.setReply(reply);
+
+    QCOMPARE(request(), Exchange::Answered);
     QVERIFY(looked);
     QCOMPARE(inSight, shown);
     QCOMPARE(label, u"VENT !"_s);
@@ -284,18 +291,10 @@ void tst_Transport::waitWindow()
 // The window serves every exchange; one that had to show "VENT !" leaves nothing behind.
 void tst_Transport::waitWindowStartsOutOfSightEveryTime()
 {
-    transportTimings().showWaitMs = 100;
     TestSeams seams;
     seams.modal->letRun(u"frmSock"_s);
     TestServer server;
     gServerHost = server.address();
-    TestServer::Reply slow = TestServer::answer(TestServer::page("<2>slow</2>"));
-    slow.delayMs = 400;
-    server.queueReply(slow);
-    TestServer::Reply quick = TestServer::answer(TestServer::page("<2>quick</2>"));
-    quick.delayMs = 60;
-    server.queueReply(quick);
-
     QList<bool> inSight;
     const auto lookAt = [&] {
         QDialog *window = openWindow("frmSock");
@@ -304,11 +303,19 @@ void tst_Transport::waitWindowStartsOutOfSightEveryTime()
                     && window->screen()->geometry().intersects(window->frameGeometry())
                     && window->findChild<QLabel *>(u"lblWait"_s)->isVisible());
     };
-    QTimer::singleShot(300, this, lookAt);
-    request();
+    TestServer::Reply slow = TestServer::answer(TestServer::page("<2>slow</2>"));
+    slow.delayMs = 400;
+    slow.beforeAnswer = lookAt;
+    server.queueReply(slow);
+    TestServer::Reply quick = TestServer::answer(TestServer::page("<2>quick</2>"));
+    quick.beforeAnswer = lookAt;
+    server.queueReply(quick);
+
+    transportTimings().showWaitMs = 50;
+    QCOMPARE(request(), Exchange::Answered);
     QCOMPARE(answerRows(), QStringList{u"slow"_s});
-    QTimer::singleShot(30, this, lookAt);
-    request();
+    transportTimings().showWaitMs = 60000;
+    QCOMPARE(request(), Exchange::Answered);
     QCOMPARE(answerRows(), QStringList{u"quick"_s});
     QCOMPARE(inSight, QList<bool>({true, false}));
 }
@@ -340,7 +347,7 @@ void tst_Transport::connectFailuresThenSuccess()
             QVERIFY(server.resume()); // Timer1 then closes the window and the retry connects
     });
 
-    request();
+    QCOMPARE(request(), Exchange::Answered);
     QCOMPARE(attempts, QList<int>({1, 2, 3}));
     QCOMPARE(buttonShown, QList<bool>({false, false, true}));
     QCOMPARE(intervals, QList<int>({20, 20, 40}));
@@ -372,7 +379,7 @@ void tst_Transport::userGivesUpAfterThirdFailure()
             QTest::mouseClick(dialog.findChild<QPushButton *>(u"cmdEnd"_s), Qt::LeftButton);
     });
 
-    request();
+    QCOMPARE(request(), Exchange::Failed);
     QCOMPARE(windows, 3);
     QCOMPARE(seams.endings, QList<int>{0});
     QVERIFY(seams.messages->shown.isEmpty());
@@ -402,7 +409,7 @@ void tst_Transport::unreachableServer()
         dialog.findChild<QPushButton *>(u"cmdEnd"_s)->click();
     });
 
-    request();
+    QCOMPARE(request(), Exchange::Failed);
     QVERIFY(failedAfter >= 0);
     QCOMPARE(gConnectAttempts, 1);
     QCOMPARE(seams.endings, QList<int>{0});
@@ -437,9 +444,10 @@ void tst_Transport::messageShownWithTransportWindowGone()
     gServerHost = server.address();
     server.queueReply(TestServer::answer(TestServer::page("<4>Lagret</4>")));
     server.queueReply(TestServer::answer("<title>ERROR</title>"));
-    request();
-    request();
-    QCOMPARE(messages->shown, QStringList({u"Lagret"_s, kErrorPageMessage}));
+    QCOMPARE(request(), Exchange::Answered);
+    QCOMPARE(request(), Exchange::Failed);
+    QCOMPARE(messages->shown,
+             QStringList({u"Lagret"_s, u"Intern feil 1: Kontakt systemleverandøren !"_s}));
     QCOMPARE(messages->transportOpen, QList<bool>({false, false}));
 }
 
@@ -449,18 +457,17 @@ void tst_Transport::escapeDoesNotAbandonTheExchange()
     seams.modal->letRun(u"frmSock"_s);
     TestServer server;
     gServerHost = server.address();
-    TestServer::Reply reply = TestServer::answer(TestServer::page("<2>a</2>"));
-    reply.delayMs = 300;
-    server.setReply(reply);
     bool pressed = false;
-    QTimer::singleShot(100, this, [&] {
+    TestServer::Reply reply = TestServer::answer(TestServer::page("<2>a</2>"));
+    reply.beforeAnswer = [&] {
         if (QDialog *window = openWindow("frmSock")) {
             QTest::keyClick(window, Qt::Key_Escape);
             window->close();
             pressed = true;
         }
-    });
-    request();
+    };
+    server.setReply(reply);
+    QCOMPARE(request(), Exchange::Answered);
     QVERIFY(pressed);
     QCOMPARE(answerRows(), QStringList{u"a"_s});
 }
@@ -472,14 +479,14 @@ void tst_Transport::secondRequestWhileOneRunsIsRefused()
     TestServer server;
     gServerHost = server.address();
     TestServer::Reply reply = TestServer::answer(TestServer::page("<2>outer</2>"));
-    reply.delayMs = 300;
+    std::optional<Exchange> inner;
+    reply.beforeAnswer = [&] {
+        inner = ServerRequest(5, u"DEPSTAT"_s, QString(), QString(), 0, QString());
+    };
     server.setReply(reply);
-    int inner = -1;
-    QTimer::singleShot(100, this, [&] {
-        inner = ServerRequest(5, u"DEPSTAT"_s, QString(), QString(), 0, QString()) ? 1 : 0;
-    });
-    request();
-    QCOMPARE(inner, 0);
+    QCOMPARE(request(), Exchange::Answered);
+    QVERIFY(inner);
+    QCOMPARE(*inner, Exchange::Refused);
     QCOMPARE(answerRows(), QStringList{u"outer"_s});
     QCOMPARE(server.connectionCount(), 1);
 }

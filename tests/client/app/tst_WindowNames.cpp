@@ -1,0 +1,142 @@
+#include "app/GlobalState.h"
+#include "app/Startup.h"
+#include "app/WindowRegistry.h"
+#include "app/frmLogin.h"
+#include "app/frmMainMenu.h"
+
+#include "ScriptedSeams.h"
+#include "orders/OrderState.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The windows the program opens by name that no subsystem makes yet. A window that lands
+// registers itself and leaves this list, until it is empty.
+const QStringList kNotMadeYet = {
+    u"ProgUp"_s,         u"frmCnfComp"_s,    u"frmCnfInvo"_s,     u"frmCnfMisc"_s,
+    u"frmCnfPrint"_s,    u"frmCnfRem"_s,     u"frmCreaCred"_s,    u"frmCustSrch"_s,
+    u"frmDBMaint"_s,     u"frmDepaOrde"_s,   u"frmDepaStatus"_s,  u"frmInvoGen"_s,
+    u"frmOV"_s,          u"frmPrCCSend"_s,   u"frmPrCanLog"_s,    u"frmPrCust"_s,
+    u"frmPrDepaZList"_s, u"frmPrDepaZOne"_s, u"frmPrDriv"_s,      u"frmPrDrivStat"_s,
+    u"frmPrDrivZList"_s, u"frmPrDrivZOne"_s, u"frmPrInvoJo"_s,    u"frmPrInvoS"_s,
+    u"frmPrKMList"_s,    u"frmPrMerc"_s,     u"frmPrOneRem"_s,    u"frmPrRemList"_s,
+    u"frmPrSalDep"_s,    u"frmPrSalMerc"_s,  u"frmPrTaxRepDet"_s, u"frmPrTaxRepSum"_s,
+    u"frmPrXDiscLog"_s,  u"frmRegPay"_s,
+};
+
+QStringList sorted(QStringList names)
+{
+    names.removeDuplicates();
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+// The windows opened by name: every name the main menu and the login window ask for is
+// registered at start-up or listed as not made yet, and a name nobody registered is never
+// opened in silence.
+class tst_WindowNames : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void everyNameIsRegisteredOrNotMadeYet();
+    void notMadeYetTellsUser_data();
+    void notMadeYetTellsUser();
+};
+
+void tst_WindowNames::init()
+{
+    gAppPath = QDir::tempPath() + u'/';
+    gLogEnabled = false;
+    gCompanyID = u"3041"_s; // with the credit-note entry available
+    gUserName = u"Kari Admin"_s;
+    gAccessLevel = 2;
+    unregisterAllWindows();
+}
+
+void tst_WindowNames::cleanup()
+{
+    setMissingWindowHandler({});
+    unregisterAllWindows();
+}
+
+void tst_WindowNames::everyNameIsRegisteredOrNotMadeYet()
+{
+    TestSeams seams;
+    RegisterAllWindows();
+    const QStringList registered = registeredWindows();
+    // Stand-ins record what would have opened; the department picker picks a department, so
+    // that the department orders are asked for too.
+    QStringList opened;
+    for (const QString &name : registered) {
+        registerWindow(name, [&opened, name] {
+            opened << name;
+            if (name == u"frmXSelDepa")
+                SelDepaKey = 3;
+        });
+    }
+    QStringList missing;
+    setMissingWindowHandler([&missing](const QString &name) { missing << name; });
+
+    {
+        frmMainMenu menu;
+        menu.show();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        for (QAction *entry : menu.findChildren<QAction *>()) {
+            if (!entry->menu() && !entry->isSeparator())
+                entry->trigger();
+        }
+        for (Qt::Key key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5})
+            QTest::keyClick(&menu, key);
+        menu.hide();
+    }
+    {
+        frmLogin login;
+        login.show();
+        QTest::mouseDClick(login.findChild<QLabel *>(u"lblVersion"_s), Qt::LeftButton);
+    }
+
+    QCOMPARE(sorted(missing), sorted(kNotMadeYet));
+    // Every registration is reached by something.
+    QCOMPARE(sorted(opened), registered);
+}
+
+void tst_WindowNames::notMadeYetTellsUser_data()
+{
+    QTest::addColumn<QString>("entry"); // a menu entry, or "" for the key
+    QTest::addColumn<int>("key");
+    QTest::newRow("F2") << QString() << int(Qt::Key_F2);
+    QTest::newRow("F3") << QString() << int(Qt::Key_F3);
+    QTest::newRow("F4") << QString() << int(Qt::Key_F4);
+    QTest::newRow("F5") << QString() << int(Qt::Key_F5);
+    QTest::newRow("menu entry") << u"mnuPrintCust"_s << 0;
+}
+
+void tst_WindowNames::notMadeYetTellsUser()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, key);
+    TestSeams seams;
+    frmMainMenu menu;
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowActive(&menu));
+    if (entry.isEmpty())
+        QTest::keyClick(&menu, Qt::Key(key));
+    else
+        menu.findChild<QAction *>(entry)->trigger();
+    QCOMPARE(seams.messages->take(), QStringList{u"Dette vinduet er ikke laget ennå."_s});
+    QVERIFY(seams.endings.isEmpty());
+}
+
+QTEST_MAIN(tst_WindowNames)
+#include "tst_WindowNames.moc"

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ScriptedSeams.h"
+
+#include <QDialog>
+#include <QListWidget>
+#include <QScopeGuard>
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
+
+// What window tests share to reach into the windows they drive.
+
+// The control of this objectName in the window; a missing one is named in the test's output
+// before the test trips over the null pointer.
+template<class T>
+T *child(const QWidget &window, const char *name)
+{
+    T *found = window.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qWarning("no child %s", name);
+    return found;
+}
+
+// The texts of a list's rows.
+inline QStringList rowTexts(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+// The key of the selected list row, or -1 when no row is selected.
+inline double selectedKey(const QListWidget *list)
+{
+    const QListWidgetItem *item = list->currentItem();
+    return item && item->isSelected() ? item->data(Qt::UserRole).toDouble() : -1;
+}
+
+// Acts in the modal window of this name once it is open and ready (its first fetch done, say):
+// the action runs inside the window's own modal loop. A window the action leaves open (a failed
+// check, a refusal) is cancelled afterwards, so that the test goes on either way.
+inline void act(ScriptedModal &modal,
+                const QString &window,
+                std::function<bool(QDialog &)> ready,
+                std::function<void(QDialog &)> action)
+{
+    modal.on(window, [ready, action](QDialog &dialog) {
+        const auto cancel = qScopeGuard([&] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        QVERIFY2(QTest::qWaitFor([&] { return ready(dialog); }),
+                 qPrintable(dialog.objectName() + QStringLiteral(" never became ready")));
+        action(dialog);
+    });
+}
