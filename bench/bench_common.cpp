@@ -1,7 +1,7 @@
 // The shared helpers that run on every keystroke and every start: the decimal-comma parser and
 // the settings lookup.
-#include "app/Settings.h"
-#include "common/Numbers.h"
+#include "core/Numbers.h"
+#include "state/Settings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,8 +11,8 @@
 
 static void BM_ParseDecimal(benchmark::State &state)
 {
-    const QString texts[] = {QStringLiteral(" 12,345 "), QStringLiteral("199"),
-                             QStringLiteral("1.234,50kr"), QString()};
+    const QString texts[] = {
+        QStringLiteral(" 12,345 "), QStringLiteral("199"), QStringLiteral("1.234,50kr"), QString()};
     for (auto _ : state) {
         for (const QString &t : texts)
             benchmark::DoNotOptimize(ParseDecimal(t, 2));

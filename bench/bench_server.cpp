@@ -1,14 +1,15 @@
 // The server link's costs: one small exchange against a raw socket doing the same, cutting and
 // listing the largest answer there may be, and the CPU the client burns while it waits.
-#include "server/AnswerBuffers.h"
+#include "core/AnswerBuffers.h"
 #include "server/AnswerCutting.h"
 #include "server/ListCalls.h"
 #include "server/RequestText.h"
 #include "server/ValueCalls.h"
 
 #include "TestServer.h"
-#include "app/GlobalState.h"
-#include "app/LocalFiles.h"
+
+#include "state/GlobalState.h"
+#include "state/LocalFiles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

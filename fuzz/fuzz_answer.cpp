@@ -1,10 +1,10 @@
 // Cutting whatever a server or the network may send: any bytes, any order of tags, any split into
 // pieces. Nothing may crash, and the cut must keep its own promises.
-#include "server/AnswerBuffers.h"
+#include "core/AnswerBuffers.h"
+#include "core/ReceiveBuffer.h"
 #include "server/AnswerCutting.h"
-#include "server/ReceiveBuffer.h"
 
-#include "common/CodePage.h"
+#include "core/CodePage.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Cutting: counts stay within their limits and pairs stay pairs.
     AnswerBuffers buffers;
     qsizetype lines = 0;
-    const AnswerOrders orders = CutAnswerText(fromCp1252(answer), buffers,
-                                              [&lines](const QString &) { ++lines; });
+    const AnswerOrders orders
+        = CutAnswerText(fromCp1252(answer), buffers, [&lines](const QString &) { ++lines; });
     check(buffers.rows.size() <= kMaxAnswerItems);
     check(buffers.pairNames.size() <= kMaxAnswerItems);
     check(buffers.pairNames.size() == buffers.pairValues.size());

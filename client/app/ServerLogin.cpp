@@ -1,9 +1,9 @@
 #include "ServerLogin.h"
 
-#include "GlobalState.h"
+#include "state/GlobalState.h"
 
-#include "common/Numbers.h"
-#include "server/AnswerBuffers.h"
+#include "core/AnswerBuffers.h"
+#include "core/Numbers.h"
 #include "server/ServerRequest.h"
 
 bool ServerLogin()

@@ -1,12 +1,16 @@
 #include "Startup.h"
 
-#include "GlobalState.h"
-#include "LocalFiles.h"
-#include "Settings.h"
-#include "WindowRegistry.h"
 #include "frmLogin.h"
 #include "frmMainMenu.h"
 #include "frmUserStatus.h"
+
+#include "state/GlobalState.h"
+#include "state/LocalFiles.h"
+#include "state/Settings.h"
+#include "state/WindowRegistry.h"
+
+#include "followup/FollowupWindows.h"
+#include "orders/OrderWindows.h"
 
 #include "common/Files.h"
 #include "common/Messages.h"
@@ -98,6 +102,8 @@ void RegisterAllWindows()
 {
     RegisterAppWindows();
     RegisterRegisterWindows();
+    RegisterOrderWindows();
+    RegisterFollowupWindows();
 }
 
 bool RunLogin()

@@ -1,8 +1,9 @@
 #include "frmLogin.h"
 
-#include "GlobalState.h"
 #include "ServerLogin.h"
-#include "WindowRegistry.h"
+
+#include "state/GlobalState.h"
+#include "state/WindowRegistry.h"
 
 #include "common/Ending.h"
 #include "common/WindowUtils.h"

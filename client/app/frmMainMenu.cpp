@@ -1,14 +1,14 @@
 #include "frmMainMenu.h"
 
-#include "Access.h"
-#include "GlobalState.h"
-#include "WindowRegistry.h"
+#include "state/Access.h"
+#include "state/GlobalState.h"
+#include "state/WindowRegistry.h"
 
 #include "common/Ending.h"
 #include "common/WindowUtils.h"
-#include "followup/FollowupState.h"
-#include "orders/OrderState.h"
 #include "server/GenericCalls.h"
+#include "state/FollowupState.h"
+#include "state/OrderState.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -26,7 +26,9 @@ constexpr int kNoCheck = -1;
 
 std::function<void()> opens(const char *window)
 {
-    return [name = QString::fromLatin1(window)] { openWindow(name); };
+    return [name = QString::fromLatin1(window)] {
+        openWindow(name);
+    };
 }
 
 QPushButton *bigButton(QWidget *parent, const char *name, const QString &caption)
@@ -91,8 +93,9 @@ void frmMainMenu::build()
     connect(m_cmdOrders, &QPushButton::clicked, this, &frmMainMenu::cmdOrders_Click);
     connect(m_cmdDepaOrde, &QPushButton::clicked, this, &frmMainMenu::cmdDepaOrde_Click);
     connect(m_cmdOV, &QPushButton::clicked, this, [] { openWindow(QStringLiteral("frmOV")); });
-    connect(m_cmdDepaStatus, &QPushButton::clicked, this,
-            [] { openWindow(QStringLiteral("frmDepaStatus")); });
+    connect(m_cmdDepaStatus, &QPushButton::clicked, this, [] {
+        openWindow(QStringLiteral("frmDepaStatus"));
+    });
     connect(m_cmdExit, &QPushButton::clicked, this, &QWidget::close);
 
     // The window sees these keys before its controls.
@@ -108,8 +111,8 @@ void frmMainMenu::build()
     connect(esc, &QShortcut::activated, m_cmdExit, [this] { m_cmdExit->setFocus(); });
 }
 
-QAction *frmMainMenu::addEntry(QMenu *menu, const char *name, const QString &caption, int level,
-                               std::function<void()> run)
+QAction *frmMainMenu::addEntry(
+    QMenu *menu, const char *name, const QString &caption, int level, std::function<void()> run)
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
@@ -147,8 +150,10 @@ void frmMainMenu::buildMenus()
     addEntry(print, "mnuPrintCust", QStringLiteral("Kunder"), L1, opens("frmPrCust"));
     addEntry(print, "mnuPrintDriv", QStringLiteral(u"Sjåfører"), L1, opens("frmPrDriv"));
     addEntry(print, "mnuPrintMerc", QStringLiteral("Varer"), L1, opens("frmPrMerc"));
-    addEntry(print, "mnuPrintMercSales", QStringLiteral("Salg per vare"), L1, opens("frmPrSalMerc"));
-    addEntry(print, "mnuPrintDepaSales", QStringLiteral("Salg per avdeling"), L1, opens("frmPrSalDep"));
+    addEntry(
+        print, "mnuPrintMercSales", QStringLiteral("Salg per vare"), L1, opens("frmPrSalMerc"));
+    addEntry(
+        print, "mnuPrintDepaSales", QStringLiteral("Salg per avdeling"), L1, opens("frmPrSalDep"));
     QMenu *tax = menu(print, "mnuPrTaxRepo", QStringLiteral("MVA Rapport"));
     addEntry(tax, "mnuPrTaxRepoDet", QStringLiteral("Detaljert"), L1, opens("frmPrTaxRepDet"));
     addEntry(tax, "mnuPrTaxRepoSum", QStringLiteral("Sammendrag"), L1, opens("frmPrTaxRepSum"));
@@ -159,21 +164,28 @@ void frmMainMenu::buildMenus()
     addEntry(depaZ, "mnuPrintDepaZList", QStringLiteral("Liste"), L1, opens("frmPrDepaZList"));
     addEntry(depaZ, "mnuPrintDepaZOne", QStringLiteral(u"Et oppgjør"), L1, opens("frmPrDepaZOne"));
     addEntry(print, "mnuKMList", QStringLiteral("Kilometer liste"), L1, opens("frmPrKMList"));
-    addEntry(print, "mnuDrivStat", QStringLiteral(u"Sjåfør-statistikk"), L1, opens("frmPrDrivStat"));
-    addEntry(print, "mnuPrintCustAcc", QStringLiteral("Kontoutskrift"), L1,
-             [this] { openCustomerSearch(3002); });
+    addEntry(
+        print, "mnuDrivStat", QStringLiteral(u"Sjåfør-statistikk"), L1, opens("frmPrDrivStat"));
+    addEntry(print, "mnuPrintCustAcc", QStringLiteral("Kontoutskrift"), L1, [this] {
+        openCustomerSearch(3002);
+    });
     addEntry(print, "mnuCCSend", QStringLiteral(u"Kort-overføring"), L1, opens("frmPrCCSend"));
 
     QMenu *invo = menu(nullptr, "mnuInvoTop", QStringLiteral("&Fakturering"));
     addEntry(invo, "mnuInvoGen", QStringLiteral("Generer nye fakturaer"), L1, opens("frmInvoGen"));
-    addEntry(invo, "mnuPrintInvoJo", QStringLiteral("Utskrift Fakturajournal"), L1, opens("frmPrInvoJo"));
+    addEntry(invo,
+             "mnuPrintInvoJo",
+             QStringLiteral("Utskrift Fakturajournal"),
+             L1,
+             opens("frmPrInvoJo"));
     addEntry(invo, "mnuPrintInvo", QStringLiteral("Utskrift Fakturaer"), L1, opens("frmPrInvoS"));
     addEntry(invo, "mnuRegPay", QStringLiteral("Registrer innbetaling"), L1, opens("frmRegPay"));
     addEntry(invo, "mnuPrPayJour", QStringLiteral("Utskrift Innbetalingsliste"), kNoCheck, {});
-    addEntry(invo, "mnuPrintRemList", QStringLiteral("Utskrift Purreliste"), L1, opens("frmPrRemList"));
+    addEntry(
+        invo, "mnuPrintRemList", QStringLiteral("Utskrift Purreliste"), L1, opens("frmPrRemList"));
     addEntry(invo, "mnuPrintRem", QStringLiteral("Utskrift Purring"), L1, opens("frmPrOneRem"));
-    m_mnuCreaCred = addEntry(invo, "mnuCreaCred", QStringLiteral("Lag kreditnota"), L1,
-                             opens("frmCreaCred"));
+    m_mnuCreaCred
+        = addEntry(invo, "mnuCreaCred", QStringLiteral("Lag kreditnota"), L1, opens("frmCreaCred"));
 
     QMenu *syst = menu(nullptr, "mnuSyst", QStringLiteral("&Systemvedlikehold"));
     QMenu *conf = menu(syst, "mnuConf", QStringLiteral("Innstillinger"));
@@ -186,10 +198,12 @@ void frmMainMenu::buildMenus()
     QMenu *log = menu(syst, "mnuLog", QStringLiteral("Logg"));
     addEntry(log, "mnuXDiscLog", QStringLiteral("X-Rabatt"), L1, opens("frmPrXDiscLog"));
     addEntry(log, "mnuCanLog", QStringLiteral("Annulering"), L1, opens("frmPrCanLog"));
-    addEntry(syst, "mnuUserStatus", QStringLiteral("Brukerstatus"), kNoCheck, opens("frmUserStatus"));
+    addEntry(
+        syst, "mnuUserStatus", QStringLiteral("Brukerstatus"), kNoCheck, opens("frmUserStatus"));
     addEntry(syst, "mnuDataMaint", QStringLiteral("Database vedlikehold"), L2, opens("frmDBMaint"));
     syst->addSeparator();
-    addEntry(syst, "mnuProgUpdate", QStringLiteral("Programoppdatering"), kNoCheck, opens("ProgUp"));
+    addEntry(
+        syst, "mnuProgUpdate", QStringLiteral("Programoppdatering"), kNoCheck, opens("ProgUp"));
 }
 
 void frmMainMenu::load()

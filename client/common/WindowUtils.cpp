@@ -1,5 +1,7 @@
 #include "WindowUtils.h"
 
+#include "controls/DateBox.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
@@ -44,4 +46,12 @@ void SelectItemByKey(QListWidget &list, double key, bool selectFirst)
     }
     if (selectFirst && list.count() > 0)
         list.setCurrentRow(0);
+}
+
+void SetupDateBox(DateBox &box)
+{
+    box.setInputFormat(QStringLiteral("dd.mm.yyyy"));
+    box.setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
+    box.setSpin(false);
+    box.setValidationMode(1);
 }

@@ -1,11 +1,11 @@
 #include "Record.h"
 
-#include "common/Numbers.h"
+#include "core/Numbers.h"
 #include "server/GenericCalls.h"
 
 namespace {
 
-const QChar kSeparator(0x00B9); // ¹
+const QChar kSeparator(0x00B9);   // ¹
 const QChar kEmptyMarker(0x00B3); // ³
 
 } // namespace

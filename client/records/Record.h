@@ -83,22 +83,34 @@ private:
 #define BRX_RECORD_INDEX(name) i_##name,
 #define BRX_RECORD_NUMBER_DEF(name) {#name, Record::Type::Number},
 #define BRX_RECORD_TEXT_DEF(name) {#name, Record::Type::Text},
-#define BRX_RECORD_NUMBER_ACCESS(name) \
-    double name() const { return number(i_##name); } \
-    void name(double value) { setNumber(i_##name, value); }
-#define BRX_RECORD_TEXT_ACCESS(name) \
-    QString name() const { return text(i_##name); } \
-    void name(const QString &value) { setText(i_##name, value); }
+#define BRX_RECORD_NUMBER_ACCESS(name)                                                             \
+    double name() const                                                                            \
+    {                                                                                              \
+        return number(i_##name);                                                                   \
+    }                                                                                              \
+    void name(double value)                                                                        \
+    {                                                                                              \
+        setNumber(i_##name, value);                                                                \
+    }
+#define BRX_RECORD_TEXT_ACCESS(name)                                                               \
+    QString name() const                                                                           \
+    {                                                                                              \
+        return text(i_##name);                                                                     \
+    }                                                                                              \
+    void name(const QString &value)                                                                \
+    {                                                                                              \
+        setText(i_##name, value);                                                                  \
+    }
 
-#define BRX_RECORD_CLASS(Class, table, FIELDS) \
-    class Class : public Record \
-    { \
-    public: \
-        enum Index : int { FIELDS(BRX_RECORD_INDEX, BRX_RECORD_INDEX) FieldCount }; \
-        Class() \
-            : Record(table, kFields) \
-        {} \
-        FIELDS(BRX_RECORD_NUMBER_ACCESS, BRX_RECORD_TEXT_ACCESS) \
-    private: \
-        static constexpr Field kFields[] = {FIELDS(BRX_RECORD_NUMBER_DEF, BRX_RECORD_TEXT_DEF)}; \
+#define BRX_RECORD_CLASS(Class, table, FIELDS)                                                     \
+    class Class : public Record                                                                    \
+    {                                                                                              \
+    public:                                                                                        \
+        enum Index : int { FIELDS(BRX_RECORD_INDEX, BRX_RECORD_INDEX) FieldCount };                \
+        Class()                                                                                    \
+            : Record(table, kFields)                                                               \
+        {}                                                                                         \
+        FIELDS(BRX_RECORD_NUMBER_ACCESS, BRX_RECORD_TEXT_ACCESS)                                   \
+    private:                                                                                       \
+        static constexpr Field kFields[] = {FIELDS(BRX_RECORD_NUMBER_DEF, BRX_RECORD_TEXT_DEF)};   \
     };

@@ -2,7 +2,8 @@
 
 #include "FieldBinding.h"
 #include "RegisterEdit.h"
-#include "RegisterRules.h"
+
+#include "core/RegisterRules.h"
 
 #include "controls/NumberBox.h"
 

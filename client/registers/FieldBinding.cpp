@@ -1,10 +1,10 @@
 #include "FieldBinding.h"
 
-#include "RegisterRules.h"
+#include "core/RegisterRules.h"
 
-#include "common/TextConversions.h"
 #include "common/WindowUtils.h"
 #include "controls/NumberBox.h"
+#include "core/TextConversions.h"
 #include "records/Record.h"
 
 #include <QCheckBox>

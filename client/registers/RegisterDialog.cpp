@@ -1,6 +1,6 @@
 #include "RegisterDialog.h"
 
-#include "RegisterRules.h"
+#include "core/RegisterRules.h"
 
 #include "common/Messages.h"
 #include "common/WindowUtils.h"
@@ -125,14 +125,14 @@ void RegisterDialog::refuse(const Refusal &refusal)
 
 bool RegisterDialog::passes(const SaveChecks &checks)
 {
-    const auto refused = FirstRefusal(
-        checks,
-        [](const QString &command,
-           const QString &arguments) -> std::optional<std::pair<QString, QString>> {
-            if (GetValue(command, arguments) != Exchange::Answered)
-                return std::nullopt;
-            return std::pair(answerValue1(), answerValue2());
-        });
+    const auto refused
+        = FirstRefusal(checks,
+                       [](const QString &command,
+                          const QString &arguments) -> std::optional<std::pair<QString, QString>> {
+                           if (GetValue(command, arguments) != Exchange::Answered)
+                               return std::nullopt;
+                           return std::pair(answerValue1(), answerValue2());
+                       });
     // A check that brought no answer stops the save without a word of its own.
     if (refused && !refused->isUnanswered())
         refuse(*refused);

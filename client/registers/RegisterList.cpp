@@ -1,6 +1,6 @@
 #include "RegisterList.h"
 
-#include "RegisterRules.h"
+#include "core/RegisterRules.h"
 
 #include "common/Messages.h"
 #include "common/WindowUtils.h"

@@ -10,7 +10,7 @@
 #include "frmLiUser.h"
 #include "frmXSelDepa.h"
 
-#include "app/WindowRegistry.h"
+#include "state/WindowRegistry.h"
 
 void RegisterRegisterWindows()
 {

@@ -1,7 +1,8 @@
 #include "frmLiChoice.h"
 
-#include "RegisterState.h"
 #include "frmNEChoice.h"
+
+#include "state/RegisterState.h"
 
 using namespace Qt::StringLiterals;
 

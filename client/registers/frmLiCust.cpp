@@ -1,7 +1,8 @@
 #include "frmLiCust.h"
 
-#include "RegisterState.h"
 #include "frmNECust.h"
+
+#include "state/RegisterState.h"
 
 using namespace Qt::StringLiterals;
 

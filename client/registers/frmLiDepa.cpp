@@ -2,8 +2,8 @@
 
 #include "frmNEDepa.h"
 
-#include "followup/FollowupState.h"
-#include "orders/OrderState.h"
+#include "state/FollowupState.h"
+#include "state/OrderState.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,8 @@
 #include "frmLiDriv.h"
 
-#include "RegisterState.h"
 #include "frmNEDriv.h"
+
+#include "state/RegisterState.h"
 
 using namespace Qt::StringLiterals;
 

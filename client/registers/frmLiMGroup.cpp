@@ -2,7 +2,7 @@
 
 #include "frmNEMGroup.h"
 
-#include "orders/OrderState.h"
+#include "state/OrderState.h"
 
 using namespace Qt::StringLiterals;
 

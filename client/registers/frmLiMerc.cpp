@@ -1,7 +1,8 @@
 #include "frmLiMerc.h"
 
-#include "RegisterState.h"
 #include "frmNEMerc.h"
+
+#include "state/RegisterState.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,9 @@
 #include "frmLiStreet.h"
 
-#include "RegisterState.h"
 #include "frmNEStreet.h"
 #include "frmSetDepa.h"
+
+#include "state/RegisterState.h"
 
 #include "server/GenericCalls.h"
 

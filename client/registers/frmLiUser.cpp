@@ -1,7 +1,8 @@
 #include "frmLiUser.h"
 
-#include "RegisterState.h"
 #include "frmNEUsers.h"
+
+#include "state/RegisterState.h"
 
 using namespace Qt::StringLiterals;
 

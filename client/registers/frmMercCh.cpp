@@ -1,7 +1,7 @@
 #include "frmMercCh.h"
 
-#include "RegisterRules.h"
-#include "RegisterState.h"
+#include "core/RegisterRules.h"
+#include "state/RegisterState.h"
 
 #include "server/GenericCalls.h"
 

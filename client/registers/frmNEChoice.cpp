@@ -1,7 +1,7 @@
 #include "frmNEChoice.h"
 
-#include "RegisterRules.h"
-#include "RegisterState.h"
+#include "core/RegisterRules.h"
+#include "state/RegisterState.h"
 
 frmNEChoice::frmNEChoice(QWidget *parent)
     : NameEdit(QStringLiteral("frmNEChoice"), gEditChoiceKey, gSavedChoiceKey, parent)

@@ -1,18 +1,19 @@
 #include "frmNECust.h"
 
 #include "RegisterEdit.h"
-#include "RegisterRules.h"
-#include "RegisterState.h"
 #include "frmSelStreet.h"
 
-#include "app/GlobalState.h"
+#include "core/RegisterRules.h"
+#include "state/RegisterState.h"
+
 #include "common/Clock.h"
-#include "common/Dates.h"
 #include "common/WindowUtils.h"
 #include "controls/NumberBox.h"
-#include "orders/OrderState.h"
+#include "core/Dates.h"
 #include "records/C_CUST.h"
 #include "server/GenericCalls.h"
+#include "state/GlobalState.h"
+#include "state/OrderState.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "frmNEDepa.h"
 
-#include "RegisterRules.h"
+#include "core/RegisterRules.h"
 
-#include "followup/FollowupState.h"
-#include "orders/OrderState.h"
+#include "state/FollowupState.h"
+#include "state/OrderState.h"
 
 #include <QComboBox>
 

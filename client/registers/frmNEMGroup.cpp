@@ -1,8 +1,8 @@
 #include "frmNEMGroup.h"
 
-#include "RegisterRules.h"
+#include "core/RegisterRules.h"
 
-#include "orders/OrderState.h"
+#include "state/OrderState.h"
 
 frmNEMGroup::frmNEMGroup(QWidget *parent)
     : NameEdit(QStringLiteral("frmNEMGroup"), DlgMercGroupKey, DlgMGroupKey, parent)

@@ -1,8 +1,9 @@
 #include "frmNEMerc.h"
 
-#include "RegisterRules.h"
-#include "RegisterState.h"
 #include "frmMercCh.h"
+
+#include "core/RegisterRules.h"
+#include "state/RegisterState.h"
 
 #include "server/GenericCalls.h"
 

@@ -1,9 +1,9 @@
 #include "frmNEStreet.h"
 
-#include "RegisterRules.h"
-#include "RegisterState.h"
+#include "core/RegisterRules.h"
+#include "state/RegisterState.h"
 
-#include "app/LocalFiles.h"
+#include "state/LocalFiles.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

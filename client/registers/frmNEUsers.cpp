@@ -1,10 +1,10 @@
 #include "frmNEUsers.h"
 
-#include "RegisterRules.h"
-#include "RegisterState.h"
+#include "core/RegisterRules.h"
+#include "state/RegisterState.h"
 
-#include "app/GlobalState.h"
 #include "server/GenericCalls.h"
+#include "state/GlobalState.h"
 
 #include <QComboBox>
 #include <QLineEdit>

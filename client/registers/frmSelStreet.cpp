@@ -1,12 +1,12 @@
 #include "frmSelStreet.h"
 
-#include "RegisterRules.h"
-#include "RegisterState.h"
+#include "core/RegisterRules.h"
+#include "state/RegisterState.h"
 
-#include "common/Numbers.h"
-#include "orders/OrderState.h"
+#include "core/Numbers.h"
 #include "records/C_STREET.h"
 #include "server/GenericCalls.h"
+#include "state/OrderState.h"
 
 #include <QListWidget>
 

@@ -1,6 +1,6 @@
 #include "frmSetDepa.h"
 
-#include "RegisterRules.h"
+#include "core/RegisterRules.h"
 
 #include "common/Messages.h"
 #include "server/GenericCalls.h"

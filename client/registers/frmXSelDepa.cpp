@@ -1,8 +1,8 @@
 #include "frmXSelDepa.h"
 
 #include "common/Messages.h"
-#include "orders/OrderState.h"
 #include "server/GenericCalls.h"
+#include "state/OrderState.h"
 
 #include <QListWidget>
 

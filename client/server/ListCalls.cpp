@@ -1,9 +1,10 @@
 #include "ListCalls.h"
 
-#include "AnswerBuffers.h"
 #include "ServerRequest.h"
 
-#include "common/Numbers.h"
+#include "core/AnswerBuffers.h"
+
+#include "core/Numbers.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -1,9 +1,10 @@
 #include "RecordCalls.h"
 
-#include "AnswerBuffers.h"
 #include "ServerRequest.h"
 
-#include "common/Numbers.h"
+#include "core/AnswerBuffers.h"
+
+#include "core/Numbers.h"
 
 Exchange GetRecordText(const QString &table, double key, QString &record)
 {

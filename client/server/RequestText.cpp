@@ -1,10 +1,10 @@
 #include "RequestText.h"
 
-#include "NumberText.h"
+#include "core/NumberText.h"
 
-#include "app/GlobalState.h"
-#include "common/CodePage.h"
-#include "common/TextConversions.h"
+#include "core/CodePage.h"
+#include "core/TextConversions.h"
+#include "state/GlobalState.h"
 
 namespace {
 

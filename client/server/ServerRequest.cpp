@@ -1,12 +1,13 @@
 #include "ServerRequest.h"
 
-#include "AnswerBuffers.h"
 #include "RequestText.h"
 #include "TransportState.h"
 #include "frmSock.h"
 
-#include "app/LocalFiles.h"
+#include "core/AnswerBuffers.h"
+
 #include "common/Modal.h"
+#include "state/LocalFiles.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -55,10 +56,12 @@ Exchange ServerRequest(int kind,
     gRequestInFlight = BuildRequestText(kind, command, parameters, table, key, record);
 
     gExchangeRunning = true;
+    setAnswerPending(true);
     frmSock &window = transportWindow();
     window.load();
     runModal(window);
     gExchangeRunning = false;
+    setAnswerPending(false);
     lastOutcome() = window.answered() ? Exchange::Answered : Exchange::Failed;
     return lastOutcome();
 }

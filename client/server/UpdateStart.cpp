@@ -1,7 +1,7 @@
 #include "UpdateStart.h"
 
-#include "app/LocalFiles.h"
 #include "common/Ending.h"
+#include "state/LocalFiles.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include "ValueCalls.h"
 
-#include "AnswerBuffers.h"
-#include "NumberText.h"
 #include "ServerRequest.h"
 
+#include "core/AnswerBuffers.h"
+#include "core/NumberText.h"
+
 #include "common/Messages.h"
-#include "common/Numbers.h"
+#include "core/Numbers.h"
 
 namespace {
 

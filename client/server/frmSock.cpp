@@ -6,13 +6,13 @@
 #include "TransportState.h"
 #include "frmNoConnect.h"
 
-#include "app/GlobalState.h"
-#include "app/LocalFiles.h"
-#include "common/CodePage.h"
 #include "common/Ending.h"
 #include "common/Messages.h"
 #include "common/Modal.h"
 #include "common/WindowUtils.h"
+#include "core/CodePage.h"
+#include "state/GlobalState.h"
+#include "state/LocalFiles.h"
 
 #include <QGuiApplication>
 #include <QLabel>

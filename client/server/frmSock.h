@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ReceiveBuffer.h"
-#include "ServerAddress.h"
+#include "core/ReceiveBuffer.h"
+#include "core/ServerAddress.h"
 
 #include <QDialog>
 

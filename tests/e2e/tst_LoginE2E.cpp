@@ -1,12 +1,14 @@
-#include "app/Access.h"
-#include "app/GlobalState.h"
 #include "app/Startup.h"
-#include "app/WindowRegistry.h"
 #include "app/frmLogin.h"
 #include "app/frmMainMenu.h"
+#include "state/Access.h"
+#include "state/GlobalState.h"
+#include "state/StateReset.h"
+#include "state/WindowRegistry.h"
 
 #include "ScriptedSeams.h"
 #include "ServerProcess.h"
+
 #include "server/GenericCalls.h"
 
 #include <QAction>
@@ -45,6 +47,7 @@ void tst_LoginE2E::initTestCase()
 
 void tst_LoginE2E::init()
 {
+    ResetState();
     gAppPath = QDir::tempPath() + u'/';
     gLogEnabled = false;
     gServerHost = u"127.0.0.1:"_s + QString::number(m_server.port());

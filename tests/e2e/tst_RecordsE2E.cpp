@@ -2,8 +2,9 @@
 
 #include "ScriptedSeams.h"
 #include "ServerProcess.h"
-#include "app/GlobalState.h"
+
 #include "app/ServerLogin.h"
+#include "state/GlobalState.h"
 
 #include <QDir>
 #include <QTest>

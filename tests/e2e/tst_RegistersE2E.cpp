@@ -1,15 +1,16 @@
-#include "app/GlobalState.h"
 #include "app/ServerLogin.h"
-#include "app/WindowRegistry.h"
 #include "controls/NumberBox.h"
-#include "orders/OrderState.h"
 #include "records/C_CUST.h"
 #include "records/C_DRIV.h"
 #include "records/C_MERC.h"
 #include "registers/RegisterDialog.h"
-#include "registers/RegisterState.h"
 #include "registers/RegisterWindows.h"
 #include "registers/frmLiDriv.h"
+#include "state/GlobalState.h"
+#include "state/OrderState.h"
+#include "state/RegisterState.h"
+#include "state/StateReset.h"
+#include "state/WindowRegistry.h"
 
 #include "ScriptedSeams.h"
 #include "ServerProcess.h"
@@ -100,6 +101,7 @@ void tst_RegistersE2E::initTestCase()
 
 void tst_RegistersE2E::init()
 {
+    ResetState();
     gAppPath = QDir::tempPath() + u'/';
     gLogEnabled = false;
     gCheckStreets = true;

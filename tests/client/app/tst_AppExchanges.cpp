@@ -1,7 +1,8 @@
-#include "app/GlobalState.h"
 #include "app/ServerLogin.h"
 #include "app/frmUserStatus.h"
 #include "server/GenericCalls.h"
+#include "state/GlobalState.h"
+#include "state/StateReset.h"
 
 #include "ScriptedSeams.h"
 #include "TestServer.h"
@@ -75,6 +76,7 @@ void setLoginState()
 
 void tst_AppExchanges::init()
 {
+    ResetState();
     gAppPath = QDir::tempPath() + u'/';
     gLogEnabled = false;
     gCompanyID = u"1000"_s;

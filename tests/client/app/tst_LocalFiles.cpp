@@ -1,9 +1,11 @@
-#include "app/Access.h"
-#include "app/GlobalState.h"
-#include "app/LocalFiles.h"
+#include "state/Access.h"
+#include "state/GlobalState.h"
+#include "state/LocalFiles.h"
+#include "state/StateReset.h"
 
-#include "common/CodePage.h"
 #include "ScriptedSeams.h"
+
+#include "core/CodePage.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +36,7 @@ private:
 
 void tst_LocalFiles::init()
 {
+    ResetState();
     m_dir = std::make_unique<QTemporaryDir>();
     gAppPath = m_dir->path() + u'/';
     gLogEnabled = true;
@@ -54,16 +57,30 @@ void tst_LocalFiles::saveLoginIDs_data()
     QTest::addColumn<QByteArray>("companyFile");
     QTest::addColumn<QByteArray>("userFile");
     QTest::newRow("same IDs write nothing")
-        << "3014" << "3014" << "ADM" << "ADM" << QByteArray("<missing>") << QByteArray("<missing>");
+        << "3014"
+        << "3014"
+        << "ADM"
+        << "ADM" << QByteArray("<missing>") << QByteArray("<missing>");
     QTest::newRow("new company only")
-        << "3014" << "3026" << "ADM" << "ADM" << QByteArray("1=3026\r\n\r\n") << QByteArray("<missing>");
+        << "3014"
+        << "3026"
+        << "ADM"
+        << "ADM" << QByteArray("1=3026\r\n\r\n") << QByteArray("<missing>");
     QTest::newRow("new user only")
-        << "3014" << "3014" << "ADM" << "ORD" << QByteArray("<missing>") << QByteArray("2=ORD\r\n\r\n");
+        << "3014"
+        << "3014"
+        << "ADM"
+        << "ORD" << QByteArray("<missing>") << QByteArray("2=ORD\r\n\r\n");
     QTest::newRow("both, from nothing remembered")
-        << "" << "1000" << "" << "BJØRN" << QByteArray("1=1000\r\n\r\n")
-        << QByteArray("2=BJ\xD8RN\r\n\r\n");
-    QTest::newRow("comparison is exact") << "abc" << "ABC" << "u" << "u"
-                                         << QByteArray("1=ABC\r\n\r\n") << QByteArray("<missing>");
+        << ""
+        << "1000"
+        << ""
+        << "BJØRN" << QByteArray("1=1000\r\n\r\n") << QByteArray("2=BJ\xD8RN\r\n\r\n");
+    QTest::newRow("comparison is exact")
+        << "abc"
+        << "ABC"
+        << "u"
+        << "u" << QByteArray("1=ABC\r\n\r\n") << QByteArray("<missing>");
 }
 
 void tst_LocalFiles::saveLoginIDs()
@@ -105,8 +122,10 @@ void tst_LocalFiles::writeLog()
     seams.clock->current = QDateTime(QDate(2026, 12, 8), QTime(23, 59, 59));
     WriteLog(QStringLiteral(u"IN: blåbær"));
     const QByteArray dashes(50, '-');
-    QCOMPARE(read(kLogFile), dashes + "\r\n07.12.2026-09:05:03:IntCom start localhost\r\n" + dashes
-                                 + "\r\n08.12.2026-23:59:59:IN: bl\xE5" "b\xE6r\r\n");
+    QCOMPARE(read(kLogFile),
+             dashes + "\r\n07.12.2026-09:05:03:IntCom start localhost\r\n" + dashes
+                 + "\r\n08.12.2026-23:59:59:IN: bl\xE5"
+                   "b\xE6r\r\n");
 }
 
 void tst_LocalFiles::writeLogDisabledOrUnwritable()
@@ -126,12 +145,12 @@ void tst_LocalFiles::writeLinesFile()
 {
     TestSeams seams;
     const QString path = LocalFile("PRINT.TXT");
-    QVERIFY(WriteLinesFile({QStringLiteral(u"Ærlig Østre Åsen"), QString(),
-                            QStringLiteral(u"æøå 12,50")},
-                           path));
+    QVERIFY(WriteLinesFile(
+        {QStringLiteral(u"Ærlig Østre Åsen"), QString(), QStringLiteral(u"æøå 12,50")}, path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("\x0f\x92rlig \x9Dstre \x8Fsen\r\n\r\n\x91\x9B\x86 12,50\r\n"));
+    QCOMPARE(file.readAll(),
+             QByteArray("\x0f\x92rlig \x9Dstre \x8Fsen\r\n\r\n\x91\x9B\x86 12,50\r\n"));
     QCOMPARE(seams.clock->pauses, QList<int>());
     QVERIFY(seams.endings.isEmpty());
 }
@@ -154,29 +173,51 @@ void tst_LocalFiles::lookupPostPlace_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("record 1") << "1" << "PLACE 1";
-    QTest::newRow("leading zero") << "0150" << "PLACE 150";
-    QTest::newRow("blanks around") << " 150 " << "PLACE 150";
+    QTest::newRow("record 1") << "1"
+                              << "PLACE 1";
+    QTest::newRow("leading zero") << "0150"
+                                  << "PLACE 150";
+    QTest::newRow("blanks around") << " 150 "
+                                   << "PLACE 150";
     QTest::newRow("Norwegian letters") << "200" << QStringLiteral(u"ÅLESUND");
-    QTest::newRow("blank name") << "199" << "";
-    QTest::newRow("rounded down") << "150.4" << "PLACE 150";
-    QTest::newRow("half to even") << "150.5" << "PLACE 150";
-    QTest::newRow("half to even, up") << "151.5" << "PLACE 152";
-    QTest::newRow("zero") << "0" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("letters") << "abc" << "";
-    QTest::newRow("code and place: the leading number") << "0150 OSLO" << "PLACE 150";
-    QTest::newRow("digits with letters") << "12ab" << "PLACE 12";
-    QTest::newRow("letters before the digits") << "OSLO 0150" << "";
-    QTest::newRow("sign") << "+150" << "PLACE 150";
-    QTest::newRow("negative") << "-5" << "";
-    QTest::newRow("negative before a place") << "-5 OSLO" << "";
-    QTest::newRow("beyond the file") << "201" << "";
-    QTest::newRow("largest code, beyond the file") << "32767" << "";
-    QTest::newRow("above 32767") << "40000" << "";
-    QTest::newRow("above 32767 before a place") << "40000 X" << "";
-    QTest::newRow("rounds to above 32767") << "32767.5" << "";
-    QTest::newRow("huge") << "99999999999999999999" << "";
+    QTest::newRow("blank name") << "199"
+                                << "";
+    QTest::newRow("rounded down") << "150.4"
+                                  << "PLACE 150";
+    QTest::newRow("half to even") << "150.5"
+                                  << "PLACE 150";
+    QTest::newRow("half to even, up") << "151.5"
+                                      << "PLACE 152";
+    QTest::newRow("zero") << "0"
+                          << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("letters") << "abc"
+                             << "";
+    QTest::newRow("code and place: the leading number") << "0150 OSLO"
+                                                        << "PLACE 150";
+    QTest::newRow("digits with letters") << "12ab"
+                                         << "PLACE 12";
+    QTest::newRow("letters before the digits") << "OSLO 0150"
+                                               << "";
+    QTest::newRow("sign") << "+150"
+                          << "PLACE 150";
+    QTest::newRow("negative") << "-5"
+                              << "";
+    QTest::newRow("negative before a place") << "-5 OSLO"
+                                             << "";
+    QTest::newRow("beyond the file") << "201"
+                                     << "";
+    QTest::newRow("largest code, beyond the file") << "32767"
+                                                   << "";
+    QTest::newRow("above 32767") << "40000"
+                                 << "";
+    QTest::newRow("above 32767 before a place") << "40000 X"
+                                                << "";
+    QTest::newRow("rounds to above 32767") << "32767.5"
+                                           << "";
+    QTest::newRow("huge") << "99999999999999999999"
+                          << "";
 }
 
 void tst_LocalFiles::lookupPostPlace()
@@ -219,7 +260,8 @@ void tst_LocalFiles::hasAccess()
     gAccessLevel = level;
     QCOMPARE(HasAccess(required), expected);
     QCOMPARE(seams.messages->take(),
-             expected ? QStringList() : QStringList{QStringLiteral("Du har ikke tilgang til dette !")});
+             expected ? QStringList()
+                      : QStringList{QStringLiteral("Du har ikke tilgang til dette !")});
 }
 
 QTEST_GUILESS_MAIN(tst_LocalFiles)

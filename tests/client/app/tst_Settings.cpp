@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "state/Settings.h"
 
 #include "ScriptedSeams.h"
 
@@ -36,29 +36,39 @@ void tst_Settings::getSetting_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << QByteArray("server=brx.example\r\n") << "server" << "brx.example";
+    QTest::newRow("plain") << QByteArray("server=brx.example\r\n") << "server"
+                           << "brx.example";
     QTest::newRow("other letter case, value trimmed")
-        << QByteArray("SeRvEr=  brx.example  \r\n") << "server" << "brx.example";
-    QTest::newRow("blank before = does not match")
-        << QByteArray("server =wrong\r\n") << "server" << "";
+        << QByteArray("SeRvEr=  brx.example  \r\n") << "server"
+        << "brx.example";
+    QTest::newRow("blank before = does not match") << QByteArray("server =wrong\r\n") << "server"
+                                                   << "";
     QTest::newRow("leading blanks of the line are trimmed")
-        << QByteArray("   server=brx\r\n") << "server" << "brx";
-    QTest::newRow("first match wins")
-        << QByteArray("server=one\r\nserver=two\r\n") << "server" << "one";
-    QTest::newRow("empty value") << QByteArray("server=\r\n") << "server" << "";
-    QTest::newRow("key is a prefix of a longer key")
-        << QByteArray("servers=x\r\n") << "server" << "";
-    QTest::newRow("value holds =") << QByteArray("server=a=b\r\n") << "server" << "a=b";
-    QTest::newRow("port kept") << QByteArray("server=host:8080\r\n") << "server" << "host:8080";
-    QTest::newRow("no final line break") << QByteArray("x=1\r\nserver=last") << "server" << "last";
-    QTest::newRow("CR-only line ends")
-        << QByteArray("x=1\rserver=cr\ry=2\r") << "server" << "cr";
-    QTest::newRow("LF-only line ends") << QByteArray("x=1\nserver=lf\n") << "server" << "lf";
+        << QByteArray("   server=brx\r\n") << "server"
+        << "brx";
+    QTest::newRow("first match wins") << QByteArray("server=one\r\nserver=two\r\n") << "server"
+                                      << "one";
+    QTest::newRow("empty value") << QByteArray("server=\r\n") << "server"
+                                 << "";
+    QTest::newRow("key is a prefix of a longer key") << QByteArray("servers=x\r\n") << "server"
+                                                     << "";
+    QTest::newRow("value holds =") << QByteArray("server=a=b\r\n") << "server"
+                                   << "a=b";
+    QTest::newRow("port kept") << QByteArray("server=host:8080\r\n") << "server"
+                               << "host:8080";
+    QTest::newRow("no final line break") << QByteArray("x=1\r\nserver=last") << "server"
+                                         << "last";
+    QTest::newRow("CR-only line ends") << QByteArray("x=1\rserver=cr\ry=2\r") << "server"
+                                       << "cr";
+    QTest::newRow("LF-only line ends") << QByteArray("x=1\nserver=lf\n") << "server"
+                                       << "lf";
     QTest::newRow("Windows-1252 value")
         << QByteArray("server=H\xF8nefoss\r\n") << "server" << QStringLiteral(u"Hønefoss");
     QTest::newRow("binary junk") << QByteArray("\x00\xff\x01=\x80\r\n\x00server=ok\r\n", 20)
-                                 << "server" << "";
-    QTest::newRow("remembered company ID") << QByteArray("1=3014\r\n\r\n") << "1" << "3014";
+                                 << "server"
+                                 << "";
+    QTest::newRow("remembered company ID") << QByteArray("1=3014\r\n\r\n") << "1"
+                                           << "3014";
 }
 
 void tst_Settings::getSetting()

@@ -1,5 +1,5 @@
-#include "app/GlobalState.h"
 #include "app/Startup.h"
+#include "state/GlobalState.h"
 
 #include "ScriptedSeams.h"
 
@@ -29,26 +29,37 @@ void tst_Startup::startupState_data()
     QTest::addColumn<bool>("devMode");
     QTest::addColumn<bool>("special");
 
-    QTest::newRow("empty folder") << Files{} << "localhost" << "" << "" << false << false;
+    QTest::newRow("empty folder") << Files{} << "localhost"
+                                  << ""
+                                  << "" << false << false;
     QTest::newRow("server with port")
-        << Files{{"QNS_C.INI", "[BRX]\r\nserver=brx.example:8080\r\n"}} << "brx.example:8080" << ""
+        << Files{{"QNS_C.INI", "[BRX]\r\nserver=brx.example:8080\r\n"}} << "brx.example:8080"
+        << ""
         << "" << false << false;
     QTest::newRow("empty server keeps default")
-        << Files{{"QNS_C.INI", "server=\r\n"}} << "localhost" << "" << "" << false << false;
+        << Files{{"QNS_C.INI", "server=\r\n"}} << "localhost"
+        << ""
+        << "" << false << false;
     QTest::newRow("remembered IDs")
         << Files{{"QNS_C.001", "1=1000\r\n\r\n"}, {"QNS_C.002", "2=ADM\r\n\r\n"}} << "localhost"
-        << "1000" << "ADM" << false << false;
-    QTest::newRow("3018 is special")
-        << Files{{"QNS_C.001", "1=3018\r\n\r\n"}} << "localhost" << "3018" << "" << false << true;
-    QTest::newRow("3014 is special")
-        << Files{{"QNS_C.001", "1=3014\r\n\r\n"}} << "localhost" << "3014" << "" << false << true;
-    QTest::newRow("development copy")
-        << Files{{"BRX.VBP", ""}} << "localhost" << "" << "" << true << false;
+        << "1000"
+        << "ADM" << false << false;
+    QTest::newRow("3018 is special") << Files{{"QNS_C.001", "1=3018\r\n\r\n"}} << "localhost"
+                                     << "3018"
+                                     << "" << false << true;
+    QTest::newRow("3014 is special") << Files{{"QNS_C.001", "1=3014\r\n\r\n"}} << "localhost"
+                                     << "3014"
+                                     << "" << false << true;
+    QTest::newRow("development copy") << Files{{"BRX.VBP", ""}} << "localhost"
+                                      << ""
+                                      << "" << true << false;
     QTest::newRow("folders are not files")
-        << Files{{"BRX.VBP/", ""}, {"QNS_C.INI/", ""}, {"QNS_C.001/", ""}} << "localhost" << ""
+        << Files{{"BRX.VBP/", ""}, {"QNS_C.INI/", ""}, {"QNS_C.001/", ""}} << "localhost"
+        << ""
         << "" << false << false;
-    QTest::newRow("ID file without the key")
-        << Files{{"QNS_C.001", "x=1\r\n"}} << "localhost" << "" << "" << false << false;
+    QTest::newRow("ID file without the key") << Files{{"QNS_C.001", "x=1\r\n"}} << "localhost"
+                                             << ""
+                                             << "" << false << false;
 }
 
 void tst_Startup::startupState()

@@ -1,11 +1,13 @@
-#include "app/GlobalState.h"
 #include "app/Startup.h"
-#include "app/WindowRegistry.h"
 #include "app/frmLogin.h"
 #include "app/frmMainMenu.h"
+#include "state/GlobalState.h"
+#include "state/WindowRegistry.h"
 
 #include "ScriptedSeams.h"
-#include "orders/OrderState.h"
+
+#include "state/OrderState.h"
+#include "state/StateReset.h"
 
 #include <QAction>
 #include <QDir>
@@ -56,6 +58,7 @@ private slots:
 
 void tst_WindowNames::init()
 {
+    ResetState();
     gAppPath = QDir::tempPath() + u'/';
     gLogEnabled = false;
     gCompanyID = u"3041"_s; // with the credit-note entry available

@@ -1,17 +1,18 @@
-#include "app/GlobalState.h"
 #include "app/Startup.h"
-#include "app/WindowRegistry.h"
 #include "app/frmLogin.h"
+#include "state/GlobalState.h"
+#include "state/StateReset.h"
+#include "state/WindowRegistry.h"
 
 #include "ScriptedSeams.h"
 #include "TestServer.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +40,7 @@ private:
 
 void tst_frmLogin::init()
 {
+    ResetState();
     gAppPath = QDir::tempPath() + u'/';
     gLogEnabled = false;
     gDevMode = false;
@@ -91,27 +93,41 @@ void tst_frmLogin::login_data()
     QTest::addColumn<double>("level");
     QTest::addColumn<QStringList>("messages");
 
-    QTest::newRow("accepted with level")
-        << QByteArray("<2>T\xB9Kari Admin\xB9" "7\xB9" "Adm\xB9R77\xB9" "2</2>") << true << true
-        << u"Kari Admin"_s << 2.0 << QStringList();
+    QTest::newRow("accepted with level") << QByteArray("<2>T\xB9Kari Admin\xB9"
+                                                       "7\xB9"
+                                                       "Adm\xB9R77\xB9"
+                                                       "2</2>")
+                                         << true << true << u"Kari Admin"_s << 2.0 << QStringList();
     QTest::newRow("five fields keep the level")
-        << QByteArray("<2>T\xB9Kari\xB9" "7\xB9" "Adm\xB9R77</2>") << true << true << u"Kari"_s
-        << 0.0 << QStringList();
+        << QByteArray("<2>T\xB9Kari\xB9"
+                      "7\xB9"
+                      "Adm\xB9R77</2>")
+        << true << true << u"Kari"_s << 0.0 << QStringList();
     QTest::newRow("rejected: closes, not logged in")
-        << QByteArray("<4>Feil passord</4><2>F\xB9\xB9" "0\xB9\xB9</2>") << true << false
-        << QString() << 0.0 << QStringList{u"Feil passord"_s};
+        << QByteArray("<4>Feil passord</4><2>F\xB9\xB9"
+                      "0\xB9\xB9</2>")
+        << true << false << QString() << 0.0 << QStringList{u"Feil passord"_s};
     QTest::newRow("lower-case t is no acceptance")
-        << QByteArray("<2>t\xB9Kari\xB9" "7\xB9" "Adm\xB9R77\xB9" "2</2>") << true << false
-        << u"Kari"_s << 2.0 << QStringList();
-    QTest::newRow("four fields: stays open")
-        << QByteArray("<2>T\xB9Kari\xB9" "7\xB9" "Adm</2>") << false << false << QString() << 0.0
-        << QStringList();
+        << QByteArray("<2>t\xB9Kari\xB9"
+                      "7\xB9"
+                      "Adm\xB9R77\xB9"
+                      "2</2>")
+        << true << false << u"Kari"_s << 2.0 << QStringList();
+    QTest::newRow("four fields: stays open") << QByteArray("<2>T\xB9Kari\xB9"
+                                                           "7\xB9"
+                                                           "Adm</2>")
+                                             << false << false << QString() << 0.0 << QStringList();
     QTest::newRow("only a message: stays open")
         << QByteArray("<4>Serveren er opptatt</4>") << false << false << QString() << 0.0
         << QStringList{u"Serveren er opptatt"_s};
-    QTest::newRow("two rows: stays open")
-        << QByteArray("<2>T\xB9" "A\xB9" "1\xB9" "B\xB9R</2><2>T\xB9" "A\xB9" "1\xB9" "B\xB9R</2>")
-        << false << false << QString() << 0.0 << QStringList();
+    QTest::newRow("two rows: stays open") << QByteArray("<2>T\xB9"
+                                                        "A\xB9"
+                                                        "1\xB9"
+                                                        "B\xB9R</2><2>T\xB9"
+                                                        "A\xB9"
+                                                        "1\xB9"
+                                                        "B\xB9R</2>")
+                                          << false << false << QString() << 0.0 << QStringList();
 }
 
 void tst_frmLogin::login()
@@ -182,10 +198,14 @@ void tst_frmLogin::runLoginRemembersIDs_data()
     QTest::addColumn<QByteArray>("companyFile");
     QTest::addColumn<QByteArray>("userFile");
     QTest::newRow("accepted: new company remembered, same user not rewritten")
-        << QByteArray("<2>T\xB9Kari\xB9" "7\xB9" "Adm\xB9R77\xB9" "2</2>") << true
-        << QByteArray("1=3026\r\n\r\n") << QByteArray();
-    QTest::newRow("rejected: nothing remembered")
-        << QByteArray("<2>F\xB9\xB9" "0\xB9\xB9</2>") << false << QByteArray() << QByteArray();
+        << QByteArray("<2>T\xB9Kari\xB9"
+                      "7\xB9"
+                      "Adm\xB9R77\xB9"
+                      "2</2>")
+        << true << QByteArray("1=3026\r\n\r\n") << QByteArray();
+    QTest::newRow("rejected: nothing remembered") << QByteArray("<2>F\xB9\xB9"
+                                                                "0\xB9\xB9</2>")
+                                                  << false << QByteArray() << QByteArray();
 }
 
 void tst_frmLogin::runLoginRemembersIDs()

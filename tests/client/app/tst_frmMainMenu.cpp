@@ -1,11 +1,13 @@
-#include "app/GlobalState.h"
-#include "app/WindowRegistry.h"
 #include "app/frmMainMenu.h"
+#include "state/GlobalState.h"
+#include "state/WindowRegistry.h"
 
 #include "ScriptedSeams.h"
 #include "TestServer.h"
-#include "followup/FollowupState.h"
-#include "orders/OrderState.h"
+
+#include "state/FollowupState.h"
+#include "state/OrderState.h"
+#include "state/StateReset.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,26 +22,46 @@ namespace {
 
 // Every menu entry with the window it opens; "" for the entry without an action.
 const QList<std::pair<QString, QString>> kEntries = {
-    {u"mnuCust2"_s, u"frmLiCust"_s},          {u"mnuDrivers"_s, u"frmLiDriv"_s},
-    {u"mnuMerc"_s, u"frmLiMerc"_s},           {u"mnuMercGrp"_s, u"frmLiMGroup"_s},
-    {u"mnuChoice"_s, u"frmLiChoice"_s},       {u"mnuDepa"_s, u"frmLiDepa"_s},
-    {u"mnuUserS"_s, u"frmLiUser"_s},          {u"mnuStreet"_s, u"frmLiStreet"_s},
-    {u"mnuPrintCust"_s, u"frmPrCust"_s},      {u"mnuPrintDriv"_s, u"frmPrDriv"_s},
-    {u"mnuPrintMerc"_s, u"frmPrMerc"_s},      {u"mnuPrintMercSales"_s, u"frmPrSalMerc"_s},
-    {u"mnuPrintDepaSales"_s, u"frmPrSalDep"_s}, {u"mnuPrTaxRepoDet"_s, u"frmPrTaxRepDet"_s},
-    {u"mnuPrTaxRepoSum"_s, u"frmPrTaxRepSum"_s}, {u"mnuPrintDrivZList"_s, u"frmPrDrivZList"_s},
-    {u"mnuPrintDrivZOne"_s, u"frmPrDrivZOne"_s}, {u"mnuPrintDepaZList"_s, u"frmPrDepaZList"_s},
-    {u"mnuPrintDepaZOne"_s, u"frmPrDepaZOne"_s}, {u"mnuKMList"_s, u"frmPrKMList"_s},
-    {u"mnuDrivStat"_s, u"frmPrDrivStat"_s},   {u"mnuPrintCustAcc"_s, u"frmCustSrch 3002"_s},
-    {u"mnuCCSend"_s, u"frmPrCCSend"_s},       {u"mnuInvoGen"_s, u"frmInvoGen"_s},
-    {u"mnuPrintInvoJo"_s, u"frmPrInvoJo"_s},  {u"mnuPrintInvo"_s, u"frmPrInvoS"_s},
-    {u"mnuRegPay"_s, u"frmRegPay"_s},         {u"mnuPrPayJour"_s, QString()},
-    {u"mnuPrintRemList"_s, u"frmPrRemList"_s}, {u"mnuPrintRem"_s, u"frmPrOneRem"_s},
-    {u"mnuCreaCred"_s, u"frmCreaCred"_s},     {u"mnuConfComp"_s, u"frmCnfComp"_s},
-    {u"mnuConfInvo"_s, u"frmCnfInvo"_s},      {u"mnuConfRem"_s, u"frmCnfRem"_s},
-    {u"mnuCnfPrint"_s, u"frmCnfPrint"_s},     {u"mnuCnfMisc"_s, u"frmCnfMisc"_s},
-    {u"mnuXDiscLog"_s, u"frmPrXDiscLog"_s},   {u"mnuCanLog"_s, u"frmPrCanLog"_s},
-    {u"mnuUserStatus"_s, u"frmUserStatus"_s}, {u"mnuDataMaint"_s, u"frmDBMaint"_s},
+    {u"mnuCust2"_s, u"frmLiCust"_s},
+    {u"mnuDrivers"_s, u"frmLiDriv"_s},
+    {u"mnuMerc"_s, u"frmLiMerc"_s},
+    {u"mnuMercGrp"_s, u"frmLiMGroup"_s},
+    {u"mnuChoice"_s, u"frmLiChoice"_s},
+    {u"mnuDepa"_s, u"frmLiDepa"_s},
+    {u"mnuUserS"_s, u"frmLiUser"_s},
+    {u"mnuStreet"_s, u"frmLiStreet"_s},
+    {u"mnuPrintCust"_s, u"frmPrCust"_s},
+    {u"mnuPrintDriv"_s, u"frmPrDriv"_s},
+    {u"mnuPrintMerc"_s, u"frmPrMerc"_s},
+    {u"mnuPrintMercSales"_s, u"frmPrSalMerc"_s},
+    {u"mnuPrintDepaSales"_s, u"frmPrSalDep"_s},
+    {u"mnuPrTaxRepoDet"_s, u"frmPrTaxRepDet"_s},
+    {u"mnuPrTaxRepoSum"_s, u"frmPrTaxRepSum"_s},
+    {u"mnuPrintDrivZList"_s, u"frmPrDrivZList"_s},
+    {u"mnuPrintDrivZOne"_s, u"frmPrDrivZOne"_s},
+    {u"mnuPrintDepaZList"_s, u"frmPrDepaZList"_s},
+    {u"mnuPrintDepaZOne"_s, u"frmPrDepaZOne"_s},
+    {u"mnuKMList"_s, u"frmPrKMList"_s},
+    {u"mnuDrivStat"_s, u"frmPrDrivStat"_s},
+    {u"mnuPrintCustAcc"_s, u"frmCustSrch 3002"_s},
+    {u"mnuCCSend"_s, u"frmPrCCSend"_s},
+    {u"mnuInvoGen"_s, u"frmInvoGen"_s},
+    {u"mnuPrintInvoJo"_s, u"frmPrInvoJo"_s},
+    {u"mnuPrintInvo"_s, u"frmPrInvoS"_s},
+    {u"mnuRegPay"_s, u"frmRegPay"_s},
+    {u"mnuPrPayJour"_s, QString()},
+    {u"mnuPrintRemList"_s, u"frmPrRemList"_s},
+    {u"mnuPrintRem"_s, u"frmPrOneRem"_s},
+    {u"mnuCreaCred"_s, u"frmCreaCred"_s},
+    {u"mnuConfComp"_s, u"frmCnfComp"_s},
+    {u"mnuConfInvo"_s, u"frmCnfInvo"_s},
+    {u"mnuConfRem"_s, u"frmCnfRem"_s},
+    {u"mnuCnfPrint"_s, u"frmCnfPrint"_s},
+    {u"mnuCnfMisc"_s, u"frmCnfMisc"_s},
+    {u"mnuXDiscLog"_s, u"frmPrXDiscLog"_s},
+    {u"mnuCanLog"_s, u"frmPrCanLog"_s},
+    {u"mnuUserStatus"_s, u"frmUserStatus"_s},
+    {u"mnuDataMaint"_s, u"frmDBMaint"_s},
     {u"mnuProgUpdate"_s, u"ProgUp"_s},
 };
 
@@ -74,6 +96,7 @@ private:
 
 void tst_frmMainMenu::init()
 {
+    ResetState();
     gAppPath = QDir::tempPath() + u'/';
     gLogEnabled = false;
     gCompanyID = u"1000"_s;
@@ -98,8 +121,8 @@ void tst_frmMainMenu::cleanup()
 
 void tst_frmMainMenu::recordOpenings()
 {
-    QStringList names{u"frmCustSrch"_s, u"frmXSelDepa"_s, u"frmDepaOrde"_s, u"frmOV"_s,
-                      u"frmDepaStatus"_s};
+    QStringList names{
+        u"frmCustSrch"_s, u"frmXSelDepa"_s, u"frmDepaOrde"_s, u"frmOV"_s, u"frmDepaStatus"_s};
     for (const auto &entry : kEntries) {
         if (!entry.second.isEmpty() && !entry.second.contains(u' '))
             names << entry.second;
@@ -149,8 +172,8 @@ void tst_frmMainMenu::accessLevels_data()
     QTest::addColumn<double>("level");
     QTest::addColumn<QStringList>("refused");
 
-    const QStringList orderTakerMay{u"mnuCust2"_s, u"mnuUserStatus"_s, u"mnuProgUpdate"_s,
-                                    u"mnuPrPayJour"_s};
+    const QStringList orderTakerMay{
+        u"mnuCust2"_s, u"mnuUserStatus"_s, u"mnuProgUpdate"_s, u"mnuPrPayJour"_s};
     QStringList level0Refused;
     for (const auto &entry : kEntries) {
         if (!orderTakerMay.contains(entry.first))
@@ -251,7 +274,8 @@ void tst_frmMainMenu::escapeThenEnterExits()
     // Keys as the keyboard delivers them: to the window, and on to the control with the focus.
     QTest::keyClick(menu.windowHandle(), Qt::Key_Escape);
     QTRY_VERIFY(menu.findChild<QPushButton *>(u"cmdExit"_s)->hasFocus());
-    QTest::keyClick(menu.windowHandle(), Qt::Key(key),
+    QTest::keyClick(menu.windowHandle(),
+                    Qt::Key(key),
                     key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     QCOMPARE(m_server->connectionCount(), 1);
     QVERIFY(m_server->received().value(0).contains("<d>LOGOUT</d>"));
@@ -272,8 +296,7 @@ void tst_frmMainMenu::closingLogsOut()
              QList<QByteArray>{"GET /brx001.php?p=<a><c>5</c><d>LOGOUT</d><k>1000</k><l>ADM</l>"
                                "<m>pw</m><o>C</o><p>1.07A</p><q>R77</q><r>7</r></a> HTTP/1.1\r\n"
                                "Host: "
-                               + gServerHost.toLatin1()
-                               + "\r\nConnection: Keep -Alive\r\n\r\n"});
+                               + gServerHost.toLatin1() + "\r\nConnection: Keep -Alive\r\n\r\n"});
     QCOMPARE(m_seams->endings, QList<int>{0});
 }
 

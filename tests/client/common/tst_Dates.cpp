@@ -1,4 +1,5 @@
-#include "common/Dates.h"
+#include "common/WindowUtils.h"
+#include "core/Dates.h"
 
 #include "controls/DateBox.h"
 
@@ -60,10 +61,14 @@ void tst_Dates::ymdToDisplay_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("date") << "20261207" << "07.12.2026";
-    QTest::newRow("not validated") << "abcdefgh" << "gh.ef.abcd";
-    QTest::newRow("short") << "2026127" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("date") << "20261207"
+                          << "07.12.2026";
+    QTest::newRow("not validated") << "abcdefgh"
+                                   << "gh.ef.abcd";
+    QTest::newRow("short") << "2026127"
+                           << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void tst_Dates::ymdToDisplay()

@@ -1,4 +1,4 @@
-#include "common/Numbers.h"
+#include "core/Numbers.h"
 
 #include <QTest>
 
@@ -54,13 +54,19 @@ void tst_Numbers::luhn_data()
 {
     QTest::addColumn<QString>("digits");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty") << "" << "0";
-    QTest::newRow("published example") << "7992739871" << "3";
-    QTest::newRow("card number body") << "411111111111111" << "1";
-    QTest::newRow("single digit") << "5" << "9";
-    QTest::newRow("sum already multiple of ten") << "0" << "0";
+    QTest::newRow("empty") << ""
+                           << "0";
+    QTest::newRow("published example") << "7992739871"
+                                       << "3";
+    QTest::newRow("card number body") << "411111111111111"
+                                      << "1";
+    QTest::newRow("single digit") << "5"
+                                  << "9";
+    QTest::newRow("sum already multiple of ten") << "0"
+                                                 << "0";
     // As 7992709871.
-    QTest::newRow("non-digit counts as zero") << "79927a9871" << "9";
+    QTest::newRow("non-digit counts as zero") << "79927a9871"
+                                              << "9";
 }
 
 void tst_Numbers::luhn()

@@ -1,5 +1,5 @@
-#include "common/CodePage.h"
-#include "common/TextConversions.h"
+#include "core/CodePage.h"
+#include "core/TextConversions.h"
 
 #include <QTest>
 
@@ -49,11 +49,14 @@ void tst_TextConversions::cp1252_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("ascii") << QStringLiteral(u"abc") << QByteArray("abc");
-    QTest::newRow("Norwegian") << QStringLiteral(u"ÆØÅæøå") << QByteArray("\xC6\xD8\xC5\xE6\xF8\xE5");
-    QTest::newRow("separators") << QStringLiteral(u"¹³´£¶¸") << QByteArray("\xB9\xB3\xB4\xA3\xB6\xB8");
+    QTest::newRow("Norwegian") << QStringLiteral(u"ÆØÅæøå")
+                               << QByteArray("\xC6\xD8\xC5\xE6\xF8\xE5");
+    QTest::newRow("separators") << QStringLiteral(u"¹³´£¶¸")
+                                << QByteArray("\xB9\xB3\xB4\xA3\xB6\xB8");
     QTest::newRow("euro and quotes") << QStringLiteral(u"€‘’") << QByteArray("\x80\x91\x92");
     QTest::newRow("not in code page") << QStringLiteral(u"a\u4e2db") << QByteArray("a?b");
-    QTest::newRow("surrogate pair is one ?") << QStringLiteral(u"a\U0001F355b") << QByteArray("a?b");
+    QTest::newRow("surrogate pair is one ?")
+        << QStringLiteral(u"a\U0001F355b") << QByteArray("a?b");
     QTest::newRow("NUL kept") << QString(QChar(0)) << QByteArray(1, '\0');
 }
 

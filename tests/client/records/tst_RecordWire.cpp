@@ -3,7 +3,9 @@
 
 #include "ScriptedSeams.h"
 #include "TestServer.h"
-#include "app/GlobalState.h"
+
+#include "state/GlobalState.h"
+#include "state/StateReset.h"
 
 #include <QDir>
 #include <QTest>
@@ -46,6 +48,7 @@ private:
 
 void tst_RecordWire::init()
 {
+    ResetState();
     gAppPath = QDir::tempPath() + u'/';
     gLogEnabled = false;
     gCompanyID = u"1000"_s;
@@ -79,22 +82,28 @@ void tst_RecordWire::newDriver()
     driver.MOBTEL(QString());
     driver.ACTIVE(u"T"_s);
     driver.Update();
-    QCOMPARE(request(0),
-             http("<c>7</c><g>DRIV</g><h>0</h><i>12\xB9OLA\xB9\xB3\xB9\xB3\xB9\xB3\xB9\xB3\xB9\xB3\xB9"
-                  "T\xB9</i>"));
+    QCOMPARE(
+        request(0),
+        http("<c>7</c><g>DRIV</g><h>0</h><i>12\xB9OLA\xB9\xB3\xB9\xB3\xB9\xB3\xB9\xB3\xB9\xB3\xB9"
+             "T\xB9</i>"));
     QCOMPARE(driver.NUMKEY(), 4711.0);
 
     // The same object saved again sends nothing but separators, and keeps its key whatever
     // the answer says.
     answerWith("<2>99</2>");
     driver.Update();
-    QCOMPARE(request(1), http("<c>7</c><g>DRIV</g><h>4711</h><i>\xB9\xB9\xB9\xB9\xB9\xB9\xB9\xB9</i>"));
+    QCOMPARE(request(1),
+             http("<c>7</c><g>DRIV</g><h>4711</h><i>\xB9\xB9\xB9\xB9\xB9\xB9\xB9\xB9</i>"));
     QCOMPARE(driver.NUMKEY(), 4711.0);
 }
 
 void tst_RecordWire::fetchedDriverSendsOnlyAssigned()
 {
-    answerWith("<5>5\xB9" "12\xB9PER\xB9" "A1\xB9\xB9\xB9" "22\xB9" "99\xB9T\xB9</5>");
+    answerWith("<5>5\xB9"
+               "12\xB9PER\xB9"
+               "A1\xB9\xB9\xB9"
+               "22\xB9"
+               "99\xB9T\xB9</5>");
     answerWith("");
     C_DRIV driver;
     QCOMPARE(driver.GetRecord(5), Record::Fetch::Fetched);
@@ -104,12 +113,14 @@ void tst_RecordWire::fetchedDriverSendsOnlyAssigned()
     QCOMPARE(driver.ACTIVE(), u"T"_s);
     driver.NAME(u"OLA"_s);
     driver.Update();
-    QCOMPARE(request(1), http("<c>7</c><g>DRIV</g><h>5</h><i>\xB9OLA\xB9\xB9\xB9\xB9\xB9\xB9\xB9</i>"));
+    QCOMPARE(request(1),
+             http("<c>7</c><g>DRIV</g><h>5</h><i>\xB9OLA\xB9\xB9\xB9\xB9\xB9\xB9\xB9</i>"));
 }
 
 void tst_RecordWire::fetchOfMissingRow()
 {
-    answerWith("<5>5\xB9" "12\xB9PER\xB9\xB9\xB9\xB9\xB9\xB9T\xB9</5>");
+    answerWith("<5>5\xB9"
+               "12\xB9PER\xB9\xB9\xB9\xB9\xB9\xB9T\xB9</5>");
     answerWith("<4>Finnes ikke</4>");
     C_DRIV driver;
     QCOMPARE(driver.GetRecord(5), Record::Fetch::Fetched);
@@ -155,7 +166,9 @@ void tst_RecordWire::orderSecondSaveSendsOnlyDepartment()
 
 void tst_RecordWire::cancelSendsOnlyCanceled()
 {
-    answerWith("<5>300\xB9" "0\xB9" "17\xB9</5>");
+    answerWith("<5>300\xB9"
+               "0\xB9"
+               "17\xB9</5>");
     answerWith("");
     C_ORDERS order;
     QCOMPARE(order.GetRecord(300), Record::Fetch::Fetched);
@@ -175,14 +188,16 @@ void tst_RecordWire::updateClearsFlagsWithoutAnswer()
     QCOMPARE(driver.NUMKEY(), 0.0);
     QCOMPARE(m_seams->messages->take(), QStringList{u"Lagring feilet"_s});
     driver.Update();
-    QCOMPARE(request(1), http("<c>7</c><g>DRIV</g><h>0</h><i>\xB9\xB9\xB9\xB9\xB9\xB9\xB9\xB9</i>"));
+    QCOMPARE(request(1),
+             http("<c>7</c><g>DRIV</g><h>0</h><i>\xB9\xB9\xB9\xB9\xB9\xB9\xB9\xB9</i>"));
 }
 
 // An error page is no answer: the row is neither fetched nor missing, and the object keeps what
 // it held.
 void tst_RecordWire::failedFetchIsNoMissingRow()
 {
-    answerWith("<5>5\xB9" "12\xB9PER\xB9\xB9\xB9\xB9\xB9\xB9T\xB9</5>");
+    answerWith("<5>5\xB9"
+               "12\xB9PER\xB9\xB9\xB9\xB9\xB9\xB9T\xB9</5>");
     m_server->queueReply(TestServer::answer("<TITLE>Error</TITLE>"));
     C_DRIV driver;
     QCOMPARE(driver.GetRecord(5), Record::Fetch::Fetched);

@@ -3,8 +3,10 @@
 #include "ScriptedSeams.h"
 #include "TestServer.h"
 #include "WidgetHelpers.h"
-#include "app/GlobalState.h"
+
 #include "registers/RegisterDialog.h"
+#include "state/GlobalState.h"
+#include "state/StateReset.h"
 
 #include <QDialog>
 #include <QDir>
@@ -19,6 +21,7 @@ struct RegisterFixture
 {
     RegisterFixture()
     {
+        ResetState();
         gAppPath = QDir::tempPath() + u'/';
         gLogEnabled = false;
         gCompanyID = QStringLiteral("1000");

@@ -1,11 +1,11 @@
 #include "RegisterFixture.h"
 
-#include "app/GlobalState.h"
 #include "controls/NumberBox.h"
-#include "orders/OrderState.h"
-#include "registers/RegisterState.h"
 #include "registers/frmLiCust.h"
 #include "registers/frmNECust.h"
+#include "state/GlobalState.h"
+#include "state/OrderState.h"
+#include "state/RegisterState.h"
 
 #include <QCheckBox>
 #include <QComboBox>

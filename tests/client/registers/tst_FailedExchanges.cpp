@@ -1,8 +1,5 @@
 #include "RegisterFixture.h"
 
-#include "followup/FollowupState.h"
-#include "orders/OrderState.h"
-#include "registers/RegisterState.h"
 #include "registers/frmLiCust.h"
 #include "registers/frmMercCh.h"
 #include "registers/frmNEChoice.h"
@@ -16,6 +13,9 @@
 #include "registers/frmSelStreet.h"
 #include "registers/frmSetDepa.h"
 #include "server/TransportSettings.h"
+#include "state/FollowupState.h"
+#include "state/OrderState.h"
+#include "state/RegisterState.h"
 
 #include <QComboBox>
 #include <QLineEdit>

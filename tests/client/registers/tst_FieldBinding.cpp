@@ -1,13 +1,13 @@
 #include "RegisterFixture.h"
 
 #include "controls/NumberBox.h"
-#include "orders/OrderState.h"
 #include "records/Record.h"
 #include "registers/FieldBinding.h"
-#include "registers/RegisterState.h"
 #include "registers/frmNEChoice.h"
 #include "registers/frmNEMGroup.h"
 #include "registers/frmNEUsers.h"
+#include "state/OrderState.h"
+#include "state/RegisterState.h"
 
 #include <QCheckBox>
 #include <QComboBox>

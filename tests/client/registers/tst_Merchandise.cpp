@@ -1,10 +1,10 @@
 #include "RegisterFixture.h"
 
 #include "controls/NumberBox.h"
-#include "registers/RegisterState.h"
 #include "registers/frmLiMerc.h"
 #include "registers/frmMercCh.h"
 #include "registers/frmNEMerc.h"
+#include "state/RegisterState.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,5 @@
 #include "RegisterFixture.h"
 
-#include "app/GlobalState.h"
-#include "followup/FollowupState.h"
-#include "orders/OrderState.h"
-#include "registers/RegisterState.h"
 #include "registers/frmLiChoice.h"
 #include "registers/frmLiCust.h"
 #include "registers/frmLiDepa.h"
@@ -24,6 +20,10 @@
 #include "registers/frmSelStreet.h"
 #include "registers/frmSetDepa.h"
 #include "registers/frmXSelDepa.h"
+#include "state/FollowupState.h"
+#include "state/GlobalState.h"
+#include "state/OrderState.h"
+#include "state/RegisterState.h"
 
 #include <QApplication>
 #include <QLineEdit>

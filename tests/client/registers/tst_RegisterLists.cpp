@@ -2,9 +2,6 @@
 
 #include "common/Modal.h"
 #include "controls/NumberBox.h"
-#include "followup/FollowupState.h"
-#include "orders/OrderState.h"
-#include "registers/RegisterState.h"
 #include "registers/frmLiChoice.h"
 #include "registers/frmLiDepa.h"
 #include "registers/frmLiDriv.h"
@@ -13,6 +10,9 @@
 #include "registers/frmNEDepa.h"
 #include "registers/frmNEDriv.h"
 #include "registers/frmXSelDepa.h"
+#include "state/FollowupState.h"
+#include "state/OrderState.h"
+#include "state/RegisterState.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "registers/RegisterRules.h"
+#include "core/RegisterRules.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "RegisterFixture.h"
 
-#include "app/WindowRegistry.h"
 #include "registers/RegisterWindows.h"
+#include "state/WindowRegistry.h"
 
 #include <QDialog>
 #include <QTest>

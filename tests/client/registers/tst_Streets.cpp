@@ -1,11 +1,11 @@
 #include "RegisterFixture.h"
 
-#include "app/GlobalState.h"
 #include "controls/NumberBox.h"
-#include "registers/RegisterState.h"
 #include "registers/frmLiStreet.h"
 #include "registers/frmNEStreet.h"
 #include "registers/frmSetDepa.h"
+#include "state/GlobalState.h"
+#include "state/RegisterState.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,11 +1,13 @@
-#include "server/AnswerBuffers.h"
+#include "core/AnswerBuffers.h"
 #include "server/AnswerCutting.h"
 #include "server/UpdateStart.h"
 
 #include "ScriptedSeams.h"
-#include "app/GlobalState.h"
-#include "app/LocalFiles.h"
+
 #include "common/Ending.h"
+#include "state/GlobalState.h"
+#include "state/LocalFiles.h"
+#include "state/StateReset.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,6 +40,7 @@ private:
 
 void tst_AnswerCutting::init()
 {
+    ResetState();
     m_dir = std::make_unique<QTemporaryDir>();
     gAppPath = m_dir->path() + u'/';
     gLogEnabled = true;

@@ -1,10 +1,12 @@
+#include "core/ReportLines.h"
 #include "server/GenericCalls.h"
-#include "server/ReportLines.h"
 #include "server/TransportSettings.h"
 
 #include "ScriptedSeams.h"
 #include "TestServer.h"
-#include "app/GlobalState.h"
+
+#include "state/GlobalState.h"
+#include "state/StateReset.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -67,6 +69,7 @@ void tst_GenericCalls::initTestCase()
 
 void tst_GenericCalls::init()
 {
+    ResetState();
     gAppPath = QDir::tempPath() + u'/';
     gLogEnabled = false;
     gCompanyID = u"3014"_s;

@@ -1,4 +1,4 @@
-#include "server/ReceiveBuffer.h"
+#include "core/ReceiveBuffer.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "server/NumberText.h"
+#include "core/NumberText.h"
+#include "core/ServerAddress.h"
 #include "server/RequestText.h"
-#include "server/ServerAddress.h"
 
-#include "app/GlobalState.h"
+#include "state/GlobalState.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,12 +1,14 @@
-#include "server/AnswerBuffers.h"
+#include "core/AnswerBuffers.h"
 #include "server/ServerRequest.h"
 #include "server/TransportSettings.h"
 #include "server/TransportState.h"
 
 #include "ScriptedSeams.h"
 #include "TestServer.h"
-#include "app/GlobalState.h"
-#include "app/LocalFiles.h"
+
+#include "state/GlobalState.h"
+#include "state/LocalFiles.h"
+#include "state/StateReset.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -67,6 +69,7 @@ Exchange request()
 
 void tst_Transport::init()
 {
+    ResetState();
     m_dir = std::make_unique<QTemporaryDir>();
     gAppPath = m_dir->path() + u'/';
     gLogEnabled = true;

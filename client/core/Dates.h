@@ -3,8 +3,6 @@
 #include <QDate>
 #include <QString>
 
-class DateBox;
-
 // The date whose serial number is 0; it stands for a missing date.
 inline const QDate kZeroDate{1899, 12, 30};
 
@@ -17,6 +15,3 @@ QString DateToYmd(const QDate &value);
 
 // "yyyymmdd" to "dd.mm.yyyy" without checking the characters; empty unless 8 characters long.
 QString YmdToDisplay(const QString &text);
-
-// Input and display format "dd.mm.yyyy", no spin buttons, validation mode 1.
-void SetupDateBox(DateBox &box);

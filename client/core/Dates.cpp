@@ -1,7 +1,5 @@
 #include "Dates.h"
 
-#include "controls/DateBox.h"
-
 QDate DateFromYmd(const QString &text)
 {
     if (text.size() != 8)
@@ -29,12 +27,4 @@ QString YmdToDisplay(const QString &text)
     if (text.size() != 8)
         return {};
     return text.mid(6, 2) + u'.' + text.mid(4, 2) + u'.' + text.left(4);
-}
-
-void SetupDateBox(DateBox &box)
-{
-    box.setInputFormat(QStringLiteral("dd.mm.yyyy"));
-    box.setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
-    box.setSpin(false);
-    box.setValidationMode(1);
 }

@@ -1,8 +1,8 @@
 #include "Settings.h"
 
-#include "common/CodePage.h"
 #include "common/Files.h"
 #include "common/Messages.h"
+#include "core/CodePage.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -35,8 +35,8 @@ void LoadSettingsFile(const QString &path)
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = text.split(lineEnd);
     // A final line break does not start another line.
-    const qsizetype count = (!lines.isEmpty() && lines.last().isEmpty()) ? lines.size() - 1
-                                                                         : lines.size();
+    const qsizetype count
+        = (!lines.isEmpty() && lines.last().isEmpty()) ? lines.size() - 1 : lines.size();
     for (qsizetype i = 0; i < count && i < kSettingsTableSize; ++i)
         t[i] = lines[i].trimmed();
 }

@@ -34,6 +34,8 @@ AnswerBuffers &answerBuffers();
 // (from a timer, or inside a message the answer shows) must never take the running exchange's
 // rows, value or pairs for its own. The running exchange's caller reads them once it ends.
 const AnswerBuffers &answers();
+// Set by the exchange while it runs: answers() reads empty meanwhile.
+void setAnswerPending(bool pending);
 
 inline const QStringList &answerRows()
 {

@@ -5,10 +5,10 @@
 // The state every window reads, alive for the whole run. The names are the ones the whole
 // program uses.
 
-inline QString gAppPath;     // program folder, ending with the separator
+inline QString gAppPath;      // program folder, ending with the separator
 inline bool gDevMode = false; // "BRX.VBP" lies in the program folder
-inline QString gServerHost;  // application server, "host" or "host:port"
-inline QString gFtpHost;     // program-update server
+inline QString gServerHost;   // application server, "host" or "host:port"
+inline QString gFtpHost;      // program-update server
 inline bool gLogEnabled = false;
 inline bool gCheckStreets = false;
 inline bool gSpecialCompany = false; // remembered company ID is "3018" or "3014"

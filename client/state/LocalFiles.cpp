@@ -3,12 +3,12 @@
 #include "GlobalState.h"
 
 #include "common/Clock.h"
-#include "common/CodePage.h"
 #include "common/Ending.h"
 #include "common/Files.h"
 #include "common/Messages.h"
-#include "common/Numbers.h"
-#include "common/TextConversions.h"
+#include "core/CodePage.h"
+#include "core/Numbers.h"
+#include "core/TextConversions.h"
 
 #include <QFile>
 
@@ -50,8 +50,14 @@ void WriteLog(const QString &text)
     const QDate d = now.date();
     const QTime t = now.time();
     char stamp[32];
-    const int stampLength = std::snprintf(stamp, sizeof stamp, "%02d.%02d.%04d-%02d:%02d:%02d:",
-                                          d.day(), d.month(), d.year(), t.hour(), t.minute(),
+    const int stampLength = std::snprintf(stamp,
+                                          sizeof stamp,
+                                          "%02d.%02d.%04d-%02d:%02d:%02d:",
+                                          d.day(),
+                                          d.month(),
+                                          d.year(),
+                                          t.hour(),
+                                          t.minute(),
                                           t.second());
     static const QByteArray dashes = QByteArray(50, '-') + "\r\n";
     file.write(dashes + QByteArrayView(stamp, stampLength) + toCp1252(text) + "\r\n");

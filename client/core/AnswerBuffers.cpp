@@ -1,6 +1,8 @@
 #include "AnswerBuffers.h"
 
-#include "TransportState.h"
+namespace {
+bool answerPending = false;
+} // namespace
 
 void AnswerBuffers::clear()
 {
@@ -24,7 +26,7 @@ AnswerBuffers &answerBuffers()
 const AnswerBuffers &answers()
 {
     static const AnswerBuffers nothing;
-    return gExchangeRunning ? nothing : answerBuffers();
+    return answerPending ? nothing : answerBuffers();
 }
 
 QString GetAnswerPair(const QString &name)
@@ -35,4 +37,9 @@ QString GetAnswerPair(const QString &name)
             return b.pairValues[i];
     }
     return {};
+}
+
+void setAnswerPending(bool pending)
+{
+    answerPending = pending;
 }

@@ -1,0 +1,3 @@
+#include "FollowupWindows.h"
+
+void RegisterFollowupWindows() {}

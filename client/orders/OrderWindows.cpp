@@ -1,0 +1,3 @@
+#include "OrderWindows.h"
+
+void RegisterOrderWindows() {}
