@@ -125,15 +125,17 @@ void RegisterDialog::refuse(const Refusal &refusal)
 
 bool RegisterDialog::passes(const SaveChecks &checks)
 {
-    const auto refused
-        = FirstRefusal(checks,
-                       [](const QString &command,
-                          const QString &arguments) -> std::optional<std::pair<QString, QString>> {
-                           if (GetValue(command, arguments) != Exchange::Answered)
-                               return std::nullopt;
-                           return std::pair(answerValue1(), answerValue2());
-                       });
-    // A check that brought no answer stops the save without a word of its own.
+    const auto ask = [](const QString &command,
+                        const QString &arguments) -> std::optional<std::pair<QString, QString>> {
+        // A check the server refused (no access, say) answers with its message and no value:
+        // the message has been shown, and it says nothing about the number or the name.
+        if (GetValue(command, arguments) != Exchange::Answered || !answerMessage().isEmpty())
+            return std::nullopt;
+        return std::pair(answerValue1(), answerValue2());
+    };
+    const auto refused = FirstRefusal(checks, ask);
+    // A check that brought no answer, or only the server's refusal, stops the save without a
+    // word of its own.
     if (refused && !refused->isUnanswered())
         refuse(*refused);
     return !refused;

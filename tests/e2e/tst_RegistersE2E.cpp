@@ -1,11 +1,14 @@
 #include "app/ServerLogin.h"
+#include "common/Modal.h"
 #include "controls/NumberBox.h"
 #include "records/C_CUST.h"
 #include "records/C_DRIV.h"
 #include "records/C_MERC.h"
+#include "records/C_USERS.h"
 #include "registers/RegisterDialog.h"
 #include "registers/RegisterWindows.h"
 #include "registers/frmLiDriv.h"
+#include "registers/frmNEUsers.h"
 #include "state/GlobalState.h"
 #include "state/OrderState.h"
 #include "state/RegisterState.h"
@@ -40,6 +43,7 @@ private slots:
     void streetCompletesTheCustomersAddress();
     void orderTakerKeepsCustomers();
     void orderTakerIsRefusedOtherRegisters();
+    void administratorRenamesHimself();
 
 private:
     void logInAs(const QString &user);
@@ -53,9 +57,10 @@ private:
 
 namespace {
 
+// Presses the button as a person does, with the mouse.
 void click(const QWidget &window, const char *button)
 {
-    child<QPushButton>(window, button)->click();
+    QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
 }
 
 void setText(const QWidget &window, const char *field, const QString &text)
@@ -453,7 +458,9 @@ void tst_RegistersE2E::orderTakerIsRefusedOtherRegisters()
         child<NumberBox>(edit, "tdbnNumber")->setValue(50);
         setText(edit, "txtName", u"Ny Sjåfør"_s);
         click(edit, "cmdOK");
-        QCOMPARE(messages.take(), (QStringList{noAccess, u"Dette nummer finnes fra før"_s}));
+        // The server's refusal alone: nothing is said about the number.
+        QCOMPARE(messages.take(), QStringList{noAccess});
+        QVERIFY(edit.isVisible());
     });
     click(list, "cmdNew");
     C_DRIV driver;
@@ -464,6 +471,35 @@ void tst_RegistersE2E::orderTakerIsRefusedOtherRegisters()
     QCOMPARE(messages.take(), QStringList{noAccess});
     QCOMPARE(driver.NUMKEY(), 0.0);
     QCOMPARE(lstList->count(), 5);
+}
+
+void tst_RegistersE2E::administratorRenamesHimself()
+{
+    logInAs(u"ADM"_s);
+    const auto renameTo = [&](const QString &id) {
+        gEditUserKey = gUserNo;
+        act(u"frmNEUsers"_s, [&](QDialog &edit) {
+            QCOMPARE(child<QLineEdit>(edit, "txtUserID")->text(), gUserID);
+            setText(edit, "txtUserID", id);
+            click(edit, "cmdOK");
+            QVERIFY(!edit.isVisible());
+        });
+        frmNEUsers window;
+        runModal(window);
+    };
+
+    // He goes on under his new ID: the next request is his, not "not logged in".
+    renameTo(u"AD2"_s);
+    QCOMPARE(gUserID, u"AD2"_s);
+    C_USERS me;
+    QCOMPARE(me.GetRecord(gUserNo), Record::Fetch::Fetched);
+    QCOMPARE(me.USERID(), u"AD2"_s);
+
+    // And back, for the tests that log in as ADM.
+    renameTo(u"ADM"_s);
+    QCOMPARE(gUserID, u"ADM"_s);
+    QCOMPARE(me.GetRecord(gUserNo), Record::Fetch::Fetched);
+    QCOMPARE(me.USERID(), u"ADM"_s);
 }
 
 QTEST_MAIN(tst_RegistersE2E)
