@@ -1,21 +1,17 @@
 #pragma once
 
+#include "core/RecordValues.h"
 #include "server/ServerRequest.h"
 
-#include <QList>
 #include <QString>
 
 #include <span>
 
-// One row of a server table in memory: a value and a changed flag per field, in the table's
-// field order. Rows travel as record texts: the values in field order, each followed by "¹".
-// Fetched texts carry every field, NUMKEY first; saved texts carry every field but NUMKEY, with
-// nothing for a field the caller did not assign (the server keeps its value) and "³" for an
-// assigned empty text or 0 (the server stores the empty text or 0).
-class Record
+// One row of a server table in memory, with its fetch and save (see RecordValues for the values
+// and the record text they travel in).
+class Record : public RecordValues
 {
 public:
-    enum class Type { Number, Text };
     // How a record fetch ended. Only NotFound says that the row does not exist.
     enum class Fetch {
         Fetched,  // the row is in the object
@@ -23,14 +19,7 @@ public:
         Failed,   // no answer (the exchange failed, or was refused while another ran): the
                   // object is as it was, and nothing is known about the row
     };
-    struct Field
-    {
-        const char *name;
-        Type type;
-    };
 
-    // Every number to 0, every text to empty, no field changed.
-    void ClearRecord();
     // Fetches the row with this key into the object; fields the answer lacks read 0 or empty, so
     // a key that does not exist reads NUMKEY 0. Changed flags stay as they were.
     [[nodiscard]] Fetch GetRecord(double key);
@@ -42,39 +31,12 @@ public:
     void Cleanup() {}
 
     QString tableName() const { return QString::fromLatin1(m_table); }
-    std::span<const Field> fields() const { return m_fields; }
-    double number(int field) const { return m_values[field].number; }
-    QString text(int field) const { return m_values[field].text; }
-    bool isChanged(int field) const { return m_values[field].changed; }
-    void setNumber(int field, double value);
-    void setText(int field, const QString &value);
-
-    // The record text a save sends.
-    QString recordTextToSend() const;
-    // Takes the values of a fetched record text.
-    void loadRecordText(const QString &recordText);
-
-    // A number as a save writes it: general form, "." as decimal point, 15 significant digits.
-    static QString formatNumber(double value);
-    // A number as a fetched record holds it: blanks ignored, "." as decimal point, 0 when the
-    // piece does not start with a number.
-    static double readNumber(const QString &piece);
 
 protected:
     Record(const char *table, std::span<const Field> fields);
 
 private:
-    struct Value
-    {
-        double number = 0;
-        QString text;
-        bool changed = false;
-    };
-    void clearChanged();
-
     const char *m_table;
-    std::span<const Field> m_fields;
-    QList<Value> m_values;
 };
 
 // Declares a record class from its table name and a field list macro FIELDS(N, T) that names
