@@ -8,6 +8,7 @@
 
 #include "ScriptedSeams.h"
 #include "ServerProcess.h"
+#include "WidgetHelpers.h"
 
 #include "server/GenericCalls.h"
 
@@ -75,7 +76,7 @@ void tst_LoginE2E::logIn(const QString &user, const QString &password)
     QTest::keyClicks(window.findChild<QLineEdit *>(u"txtCompID"_s), u"1000"_s);
     QTest::keyClicks(window.findChild<QLineEdit *>(u"txtUserID"_s), user);
     QTest::keyClicks(window.findChild<QLineEdit *>(u"txtPW"_s), password);
-    window.findChild<QPushButton *>(u"cmdOK"_s)->click();
+    QVERIFY(press(window, "cmdOK"));
     QVERIFY(!window.isVisible());
 }
 
@@ -116,7 +117,7 @@ void tst_LoginE2E::logInAsEachUser()
         QTRY_VERIFY(list->count() > 0);
         for (int i = 0; i < list->count(); ++i)
             statusLines << list->item(i)->text();
-        dialog.findChild<QPushButton *>(u"cmdExit"_s)->click();
+        QVERIFY(press(dialog, "cmdExit"));
     });
 
     frmMainMenu menu;

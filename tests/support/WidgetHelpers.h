@@ -2,6 +2,8 @@
 
 #include "ScriptedSeams.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QListWidget>
 #include <QScopeGuard>
@@ -21,6 +23,32 @@ T *child(const QWidget &window, const char *name)
     if (!found)
         qWarning("no child %s", name);
     return found;
+}
+
+// Presses the button of this objectName as a person does: a left mouse click on it, which takes
+// the focus from the field being left first, so whatever leaving that field does runs too. A
+// button a person could not click (missing, hidden, disabled, or behind another modal window) is
+// named in the test's output and not pressed; use as QVERIFY(press(window, "cmdOK")).
+[[nodiscard]] inline bool press(const QWidget &window, const char *name)
+{
+    auto *button = window.findChild<QAbstractButton *>(QString::fromLatin1(name));
+    const QWidget *modal = QApplication::activeModalWidget();
+    const char *problem = !button                              ? "is missing"
+                          : !button->isVisible()               ? "is hidden"
+                          : !button->isEnabled()               ? "is disabled"
+                          : modal && modal != button->window() ? "is behind a modal window"
+                                                               : nullptr;
+    if (!problem && !button->isActiveWindow()) {
+        button->activateWindow();
+        if (!QTest::qWaitForWindowActive(button->window()))
+            problem = "is in a window that never became active";
+    }
+    if (problem) {
+        qWarning("button %s in %s %s", name, qPrintable(window.objectName()), problem);
+        return false;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
 }
 
 // The texts of a list's rows.

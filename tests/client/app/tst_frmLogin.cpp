@@ -6,6 +6,7 @@
 
 #include "ScriptedSeams.h"
 #include "TestServer.h"
+#include "WidgetHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,7 +152,7 @@ void tst_frmLogin::login()
     QTest::keyClicks(company, u" 3026 "_s);
     QTest::keyClicks(user, u" kari"_s);
     QTest::keyClicks(password, u" Hemmelig "_s);
-    window.findChild<QPushButton *>(u"cmdOK"_s)->click();
+    QVERIFY(press(window, "cmdOK"));
 
     QCOMPARE(m_server->received().value(0),
              "GET /brx001.php?p=<a><c>1</c><k>3026</k><l>KARI</l><m>Hemmelig</m><o>C</o>"
@@ -174,7 +175,7 @@ void tst_frmLogin::cancelEndsProgram()
 {
     frmLogin window;
     window.show();
-    window.findChild<QPushButton *>(u"cmdCancel"_s)->click();
+    QVERIFY(press(window, "cmdCancel"));
     QCOMPARE(m_seams->endings, QList<int>{0});
     QCOMPARE(m_server->connectionCount(), 0);
     QVERIFY(!gLoggedIn);
@@ -223,7 +224,7 @@ void tst_frmLogin::runLoginRemembersIDs()
         auto *company = window.findChild<QLineEdit *>(u"txtCompID"_s);
         company->setText(u"3026"_s);
         window.findChild<QLineEdit *>(u"txtPW"_s)->setText(u"ADM"_s);
-        window.findChild<QPushButton *>(u"cmdOK"_s)->click();
+        QVERIFY(press(window, "cmdOK"));
     });
     QCOMPARE(RunLogin(), loggedIn);
     auto read = [&dir](const char *name) {

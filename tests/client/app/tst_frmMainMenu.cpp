@@ -4,6 +4,7 @@
 
 #include "ScriptedSeams.h"
 #include "TestServer.h"
+#include "WidgetHelpers.h"
 
 #include "state/FollowupState.h"
 #include "state/OrderState.h"
@@ -232,7 +233,7 @@ void tst_frmMainMenu::functionKeysAreButtons()
     QTest::keyClick(&menu, Qt::Key(key));
     QCOMPARE(m_opened, opened);
     m_opened.clear();
-    menu.findChild<QPushButton *>(button)->click();
+    QVERIFY(press(menu, button.toLatin1().constData()));
     QCOMPARE(m_opened, opened);
     QCOMPARE(SearchPurpose, 0);
 }
@@ -242,7 +243,8 @@ void tst_frmMainMenu::departmentNotChosen()
     registerWindow(u"frmXSelDepa"_s, [this] { m_opened << u"frmXSelDepa"_s; });
     gDepaKey = 9;
     frmMainMenu menu;
-    menu.findChild<QPushButton *>(u"cmdDepaOrde"_s)->click();
+    menu.show();
+    QVERIFY(press(menu, "cmdDepaOrde"));
     QCOMPARE(m_opened, QStringList{u"frmXSelDepa"_s});
     QCOMPARE(gDepaKey, 9.0);
 }
@@ -291,7 +293,7 @@ void tst_frmMainMenu::closingLogsOut()
     gPassword = u"pw"_s;
     frmMainMenu menu;
     menu.show();
-    menu.findChild<QPushButton *>(u"cmdExit"_s)->click();
+    QVERIFY(press(menu, "cmdExit"));
     QCOMPARE(m_server->received(),
              QList<QByteArray>{"GET /brx001.php?p=<a><c>5</c><d>LOGOUT</d><k>1000</k><l>ADM</l>"
                                "<m>pw</m><o>C</o><p>1.07A</p><q>R77</q><r>7</r></a> HTTP/1.1\r\n"

@@ -251,7 +251,7 @@ void tst_Customers::editCustomer()
     fx.answer(w(u"<3>T</3>"));
     fx.answer(fetched);
     fx.answer("");
-    child<QPushButton>(window, "cmdOK")->click();
+    QVERIFY(press(window, "cmdOK"));
 
     QCOMPARE(NewCustKey, 501.0);
     // Every field of the window travels; the registration date and the fields that order entry
@@ -299,7 +299,7 @@ void tst_Customers::streetLookup()
         auto *list = child<QListWidget>(d, "lstList");
         QCOMPARE(selectedKey(list), 31.0);
         list->setCurrentRow(1);
-        child<QPushButton>(d, "cmdOK")->click();
+        QVERIFY(press(d, "cmdOK"));
     });
     leaveStreet(window, u" storgata 120 "_s);
     QTRY_COMPARE(child<QLineEdit>(window, "txtDelStreet")->text(), u"STORGATA"_s);
@@ -378,9 +378,9 @@ void tst_Customers::streetSelectorOutcomes()
     }
     fx.act(u"frmSelStreet"_s, [pick](QDialog &d) {
         // OK without a row does nothing; then the selector is left with Cancel.
-        child<QPushButton>(d, pick ? "cmdOK" : "cmdCancel")->click();
+        QVERIFY(press(d, pick ? "cmdOK" : "cmdCancel"));
         if (d.isVisible())
-            child<QPushButton>(d, "cmdCancel")->click();
+            QVERIFY(press(d, "cmdCancel"));
     });
     leaveStreet(window, u"storgata"_s);
     QTRY_COMPARE(fx.opened(), QStringList{u"frmSelStreet"_s});
@@ -422,7 +422,7 @@ void tst_Customers::customerList()
     QCOMPARE(fx.seams.messages->take(), QStringList{u"Ingen kunder funnet ved søk på: ola"_s});
 
     fx.answer(w(u"<2>7¹22334455    KARI</2><2>8¹22334466    OLA</2>"));
-    cmdSrch->click();
+    QVERIFY(press(window, "cmdSrch"));
     QCOMPARE(selectedKey(list), 7.0);
     QCOMPARE(window.focusWidget(), list);
     // The list with the focus turns the search off until the text changes. (The window gets

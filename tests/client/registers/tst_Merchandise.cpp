@@ -198,7 +198,7 @@ void tst_Merchandise::choiceAssignment()
     for (int row : toggledRows)
         QTest::mouseClick(
             list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    child<QPushButton>(window, button.toLatin1().constData())->click();
+    QVERIFY(press(window, button.toLatin1().constData()));
 
     QVERIFY(!window.isVisible());
     const QByteArray str = "MERCCH" + QByteArray::number(choiceList) + "STR";
@@ -228,13 +228,13 @@ void tst_Merchandise::list()
         QCOMPARE(d.windowTitle(), u"Endre vare"_s);
         d.reject();
     });
-    child<QPushButton>(window, "cmdEdit")->click();
+    QVERIFY(press(window, "cmdEdit"));
     QCOMPARE(DlgMercKey, 40.0);
 
     fx.seams.messages->answers.enqueue(true);
     fx.answer("");
     fx.answer("");
-    child<QPushButton>(window, "cmdDelete")->click();
+    QVERIFY(press(window, "cmdDelete"));
     QCOMPARE(fx.seams.messages->take(),
              QStringList{u"Er du sikker på at denne varen skal slettes ?"_s});
     QCOMPARE(fx.seams.messages->noWasDefault, QList<bool>{true});

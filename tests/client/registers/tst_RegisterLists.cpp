@@ -85,11 +85,6 @@ void fill(QDialog &window, const QStringList &fields)
     }
 }
 
-void clickOK(QDialog &window)
-{
-    child<QPushButton>(window, "cmdOK")->click();
-}
-
 } // namespace
 
 void tst_RegisterLists::init()
@@ -126,13 +121,13 @@ void tst_RegisterLists::driverCycle()
         QVERIFY(child<QCheckBox>(d, "chkActive")->isChecked());
         auto *number = child<NumberBox>(d, "tdbnNumber");
         fill(d, {u"txtName= Ola Hansen "_s, u"txtHomeTel=22 33"_s});
-        clickOK(d);
+        QVERIFY(press(d, "cmdOK"));
         QCOMPARE(fx.seams.messages->take(), QStringList{u"Nummer kan ikke være 0"_s});
         QCOMPARE(d.focusWidget(), number);
         QCOMPARE(fx.server.connectionCount(), 1);
 
         number->setValue(12);
-        clickOK(d);
+        QVERIFY(press(d, "cmdOK"));
         QCOMPARE(fx.seams.messages->take(), QStringList{u"Dette nummer finnes fra før"_s});
         QCOMPARE(d.focusWidget(), number);
         QVERIFY(d.isVisible());
@@ -160,7 +155,7 @@ void tst_RegisterLists::driverCycle()
         QCOMPARE(child<QLineEdit>(d, "txtHomeTel")->text(), u"22 33"_s);
         QVERIFY(child<QCheckBox>(d, "chkActive")->isChecked());
         fill(d, {u"txtMobTel=900"_s, u"chkActive=0"_s});
-        clickOK(d);
+        QVERIFY(press(d, "cmdOK"));
     });
     QVERIFY(activate(window));
     QTest::keyClick(list, Qt::Key_F3);
@@ -306,14 +301,14 @@ void tst_RegisterLists::listWindows()
     });
     fx.answer(w(u"<2>4¹FIRE</2><2>6¹SEKS</2>"));
     rows->setCurrentRow(1);
-    child<QPushButton>(*list, "cmdNew")->click();
+    QVERIFY(press(*list, "cmdNew"));
     QCOMPARE(fx.opened(), QStringList{editWindow});
     QCOMPARE(selectedKey(rows), 6.0);
 
     fx.seams.messages->answers.enqueue(true);
     fx.answer("");
     fx.answer(w(u"<2>4¹FIRE</2>"));
-    child<QPushButton>(*list, "cmdDelete")->click();
+    QVERIFY(press(*list, "cmdDelete"));
     QCOMPARE(fx.seams.messages->take(), QStringList{question});
     QCOMPARE(fx.seams.messages->noWasDefault, QList<bool>{true});
     const QByteArray listRequest = "<c>2</c><d>" + command.toLatin1() + "</d>";
@@ -382,7 +377,7 @@ void tst_RegisterLists::newRowSaves()
     *savedKey = 5;
     fx.act(window, [&](QDialog &d) {
         fill(d, fields);
-        clickOK(d);
+        QVERIFY(press(d, "cmdOK"));
     });
     // Opened from its list, which hands over the edit key of a new row.
     const QHash<QString, QString> lists{{u"frmNEChoice"_s, u"frmLiChoice"_s},
@@ -392,7 +387,7 @@ void tst_RegisterLists::newRowSaves()
     const auto list = makeWindow(lists.value(window));
     list->show();
     QVERIFY(waitActivated(*list));
-    child<QPushButton>(*list, "cmdNew")->click();
+    QVERIFY(press(*list, "cmdNew"));
 
     QCOMPARE(fx.seams.messages->shown, QStringList());
     QCOMPARE(*savedKey, 9.0);
@@ -417,7 +412,7 @@ void tst_RegisterLists::departmentPrinterRoundTrip()
     QCOMPARE(child<QComboBox>(window, "cmbSentral")->currentText(), u"Ja"_s);
     QCOMPARE(child<QComboBox>(window, "cmbUseBR")->currentText(), u"Nei"_s);
     QVERIFY(child<QCheckBox>(window, "chkPromo")->isChecked());
-    clickOK(window);
+    QVERIFY(press(window, "cmdOK"));
 
     QCOMPARE(SelDepaKey, 8.0);
     QCOMPARE(fx.requests(),
@@ -441,7 +436,7 @@ void tst_RegisterLists::rowDeletedMeanwhile()
     frmNEDriv window;
     window.show();
     QVERIFY(waitActivated(window));
-    clickOK(window);
+    QVERIFY(press(window, "cmdOK"));
 
     QCOMPARE(fx.seams.messages->take(),
              QStringList{u"Denne posten er slettet av en annen bruker i mellomtiden. Den blir "
@@ -480,12 +475,12 @@ void tst_RegisterLists::departmentPicker()
         QCOMPARE(selectedKey(list), 4.0);
         if (action == u"second") {
             list->setCurrentRow(1);
-            clickOK(d);
+            QVERIFY(press(d, "cmdOK"));
         } else if (action == u"enter") {
             QVERIFY(activate(d));
             QTest::keyClick(list, Qt::Key_Return);
         } else {
-            child<QPushButton>(d, "cmdCancel")->click();
+            QVERIFY(press(d, "cmdCancel"));
         }
     });
     frmXSelDepa window;

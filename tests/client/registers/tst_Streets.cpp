@@ -66,13 +66,13 @@ void tst_Streets::streetList()
     search->setText(u" k"_s);
     QVERIFY(cmdSrch->isEnabled());
     fx.answer("");
-    cmdSrch->click();
+    QVERIFY(press(window, "cmdSrch"));
     QCOMPARE(fx.seams.messages->take(), QStringList{u"Ingen gater funnet ved søk på:  k"_s});
 
     auto *list = child<QListWidget>(window, "lstList");
     search->setText(u"kirke"_s);
     fx.answer(w(u"<2>55¹KIRKEGATA    1   99</2>"));
-    cmdSrch->click();
+    QVERIFY(press(window, "cmdSrch"));
     QCOMPARE(selectedKey(list), 55.0);
 
     // New: a blank name is refused without a word to the server; the saved street is selected.
@@ -80,7 +80,7 @@ void tst_Streets::streetList()
     fx.answer(w(u"<2>55¹KIRKEGATA    1   99</2><2>56¹KIRKEVEIEN   1   20</2>"));
     fx.act(u"frmNEStreet"_s, [&](QDialog &d) {
         QCOMPARE(d.windowTitle(), u"Ny gate"_s);
-        child<QPushButton>(d, "cmdOK")->click();
+        QVERIFY(press(d, "cmdOK"));
         QCOMPARE(fx.seams.messages->take(), QStringList{u"Navn kan ikke være blank"_s});
         QCOMPARE(d.focusWidget(), child<QLineEdit>(d, "txtName"));
         child<QLineEdit>(d, "txtName")->setText(u"kirkeveien"_s);
@@ -89,7 +89,7 @@ void tst_Streets::streetList()
         child<QLineEdit>(d, "txtPostCode")->setText(u"0150"_s);
         child<QLineEdit>(d, "txtCity")->setText(u"oslo"_s);
         child<NumberBox>(d, "tblnDepNum")->setValue(2);
-        child<QPushButton>(d, "cmdOK")->click();
+        QVERIFY(press(d, "cmdOK"));
     });
     QVERIFY(activate(window));
     QTest::keyClick(list, Qt::Key_F2);
@@ -140,7 +140,7 @@ void tst_Streets::editStreet()
     QCOMPARE(child<NumberBox>(window, "tblnKM")->value(), 5.0);
     QCOMPARE(child<QLabel>(window, "lblOneWay")->text(), u"( En vei )"_s);
     child<QLineEdit>(window, "txtMapRef")->setText(u" b2 "_s);
-    child<QPushButton>(window, "cmdOK")->click();
+    QVERIFY(press(window, "cmdOK"));
 
     QCOMPARE(gSavedStreetKey, 55.0);
     QCOMPARE(fx.requests().mid(1),

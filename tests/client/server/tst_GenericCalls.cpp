@@ -4,6 +4,7 @@
 
 #include "ScriptedSeams.h"
 #include "TestServer.h"
+#include "WidgetHelpers.h"
 
 #include "state/GlobalState.h"
 #include "state/StateReset.h"
@@ -465,15 +466,17 @@ void tst_GenericCalls::outcome()
     QFETCH(Exchange, outcome);
     QFETCH(int, endings);
     QFETCH(QStringList, messages);
-    transportTimings().answerMs = 300;
+    // Only the silent server waits out the answer limit; the others keep the long one, so that a
+    // slow machine cannot turn their answer into a missed one.
+    if (reply.silent)
+        transportTimings().answerMs = 300;
     transportTimings().retryShortMs = 1;
     m_server->setReply(reply);
     if (serverRefuses)
         m_server->refuse();
     m_seams->modal->on(u"frmNoConnect"_s, [](QDialog &dialog) {
-        auto *end = dialog.findChild<QPushButton *>(u"cmdEnd"_s);
-        if (!end->isHidden())
-            QTest::mouseClick(end, Qt::LeftButton);
+        if (!dialog.findChild<QPushButton *>(u"cmdEnd"_s)->isHidden())
+            QVERIFY(press(dialog, "cmdEnd"));
     });
 
     QCOMPARE(ServerRequest(4, u"SHOW"_s, QString(), QString(), 0, QString()), outcome);
@@ -502,15 +505,17 @@ void tst_GenericCalls::failedExchangeGivesEmptyResults()
     QFETCH(bool, serverRefuses);
     QFETCH(int, endings);
     QFETCH(int, messages);
-    transportTimings().answerMs = 300;
+    // Only the silent server waits out the answer limit; the others keep the long one, so that a
+    // slow machine cannot turn their answer into a missed one.
+    if (reply.silent)
+        transportTimings().answerMs = 300;
     transportTimings().retryShortMs = 1;
     m_server->setReply(reply);
     if (serverRefuses)
         m_server->refuse();
     m_seams->modal->on(u"frmNoConnect"_s, [](QDialog &dialog) {
-        auto *end = dialog.findChild<QPushButton *>(u"cmdEnd"_s);
-        if (!end->isHidden())
-            QTest::mouseClick(end, Qt::LeftButton);
+        if (!dialog.findChild<QPushButton *>(u"cmdEnd"_s)->isHidden())
+            QVERIFY(press(dialog, "cmdEnd"));
     });
 
     QStringList rows{u"stale"_s};

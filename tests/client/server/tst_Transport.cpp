@@ -5,6 +5,7 @@
 
 #include "ScriptedSeams.h"
 #include "TestServer.h"
+#include "WidgetHelpers.h"
 
 #include "state/GlobalState.h"
 #include "state/LocalFiles.h"
@@ -379,7 +380,7 @@ void tst_Transport::userGivesUpAfterThirdFailure()
     int windows = 0;
     seams.modal->on(u"frmNoConnect"_s, [&](QDialog &dialog) {
         if (++windows == 3)
-            QTest::mouseClick(dialog.findChild<QPushButton *>(u"cmdEnd"_s), Qt::LeftButton);
+            QVERIFY(press(dialog, "cmdEnd"));
     });
 
     QCOMPARE(request(), Exchange::Failed);
@@ -406,15 +407,19 @@ void tst_Transport::unreachableServer()
     QElapsedTimer clock;
     clock.start();
     qint64 failedAfter = -1;
+    int windows = 0;
     seams.modal->on(u"frmNoConnect"_s, [&](QDialog &dialog) {
         failedAfter = clock.elapsed();
-        // End the exchange the way the user would after the third failure.
-        dialog.findChild<QPushButton *>(u"cmdEnd"_s)->click();
+        // The first two failures pass by themselves; the user ends the exchange at the third,
+        // where the button shows.
+        if (++windows == 3)
+            QVERIFY(press(dialog, "cmdEnd"));
     });
 
     QCOMPARE(request(), Exchange::Failed);
     QVERIFY(failedAfter >= 0);
-    QCOMPARE(gConnectAttempts, 1);
+    QCOMPARE(windows, 3);
+    QCOMPARE(gConnectAttempts, 3);
     QCOMPARE(seams.endings, QList<int>{0});
     QVERIFY(answerRows().isEmpty());
 }
