@@ -2,6 +2,7 @@
 #include "server/GenericCalls.h"
 #include "server/TransportSettings.h"
 
+#include "DuringMessage.h"
 #include "ScriptedSeams.h"
 #include "TestServer.h"
 #include "WidgetHelpers.h"
@@ -546,34 +547,6 @@ void tst_GenericCalls::failedExchangeGivesEmptyResults()
     QCOMPARE(m_seams->endings.size(), calls * endings);
     QCOMPARE(m_seams->messages->take().size(), calls * messages);
 }
-
-namespace {
-
-// Runs an action inside the first message an answer shows, the way a timer of another window
-// fires while a message box waits for the user.
-class DuringMessage final : public MessageHandler
-{
-public:
-    explicit DuringMessage(std::function<void()> action)
-        : m_action(std::move(action))
-    {}
-    void message(const QString &text) override { seen(text); }
-    void error(const QString &text) override { seen(text); }
-    bool question(const QString &, bool) override { return false; }
-
-    QStringList shown;
-
-private:
-    void seen(const QString &text)
-    {
-        shown << text;
-        if (auto action = std::exchange(m_action, {}))
-            action();
-    }
-    std::function<void()> m_action;
-};
-
-} // namespace
 
 // A call made while an exchange runs (here inside the message its answer shows, when the answer
 // is already in the buffers) is refused, sends nothing and reads nothing of the running
