@@ -1,5 +1,6 @@
 #include "commands/CommandTable.h"
 
+#include "commands/OrderEntryCommands.h"
 #include "commands/RecordCommands.h"
 #include "commands/RegisterChecks.h"
 #include "commands/RegisterCommands.h"
@@ -39,6 +40,7 @@ const CommandTable &CommandTable::standard()
         t.add(registerListCommands());
         t.add(registerCheckCommands());
         t.add(registerCommands());
+        t.add(orderEntryCommands());
         return t;
     }();
     return table;

@@ -112,6 +112,12 @@ void keepLoginPasswordHash(Database &db)
     db.execDirect(QStringLiteral("CREATE INDEX sessions_user ON sessions (userkey)"));
 }
 
+// Step 3: the card numbers order entry refuses, digits only (an operator keeps them with SQL).
+void addCardBlockList(Database &db)
+{
+    db.execDirect(QStringLiteral("CREATE TABLE bad_card (cardno TEXT PRIMARY KEY)"));
+}
+
 struct Step
 {
     int version;
@@ -123,6 +129,7 @@ const std::vector<Step> &steps()
     static const std::vector<Step> all = {
         {1, createFirstSchema},
         {2, keepLoginPasswordHash},
+        {3, addCardBlockList},
     };
     return all;
 }
