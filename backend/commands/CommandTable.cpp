@@ -1,5 +1,6 @@
 #include "commands/CommandTable.h"
 
+#include "commands/OrderCommands.h"
 #include "commands/OrderEntryCommands.h"
 #include "commands/RecordCommands.h"
 #include "commands/RegisterChecks.h"
@@ -41,6 +42,7 @@ const CommandTable &CommandTable::standard()
         t.add(registerCheckCommands());
         t.add(registerCommands());
         t.add(orderEntryCommands());
+        t.add(orderCommands());
         return t;
     }();
     return table;

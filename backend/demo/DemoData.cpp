@@ -256,6 +256,10 @@ void addStreets(Database &db)
         {"KIRKEVEIEN", 1, 99, "0361", "A3", 2, 3.5},
         {"GRØNLANDSLEIRET", 1, 70, "0190", "D4", 3, 1},
         {"TØYENGATA", 1, 60, "0190", "D3", 3, 2},
+        // A further stretch per department, added after the first eight so their keys stay.
+        {"SKIPPERGATA", 1, 30, "0152", "C5", 1, 1.5},
+        {"SORGENFRIGATA", 1, 40, "0367", "A1", 2, 1.5},
+        {"SMALGANGEN", 1, 50, "0188", "D5", 3, 1},
     };
     for (const auto &s : streets) {
         add(db,
@@ -276,6 +280,72 @@ qint64 departmentKey(Database &db, int number)
     Rows rows = db.select(QStringLiteral("SELECT \"NUMKEY\" FROM \"DEPA\" WHERE \"NUMBER\" = ?"),
                           {number});
     return rows.next() ? rows.value(0).toLongLong() : 0;
+}
+
+// Customers an order taker meets every day, after the first four so their keys stay: one at the
+// department with promotion prices with entrance, floor and a remark for the driver, a regular
+// with a discount and a note for the operator, and a company that pays at the door.
+void addMoreCustomers(Database &db, const QString &registered)
+{
+    add(db,
+        "CUST",
+        {{"CUSTTYPE", 2},
+         {"ID", "90011223"},
+         {"NAME", "INGRID DAHL"},
+         {"SRCHNAME1", "DAHL"},
+         {"DEL_STREET", "SORGENFRIGATA"},
+         {"DEL_HOUSENO", "12"},
+         {"DEL_ENTRANCE", "B"},
+         {"DEL_FLOOR", "2"},
+         {"DEL_POSTCODE", "0367"},
+         {"DEL_CITY", "OSLO"},
+         {"DEL_MAPREF", "A1"},
+         {"DEL_REMARK1", QString::fromUtf8("RING PÅ HOS DAHL")},
+         {"ACCOUNT", "F"},
+         {"DEPAKEY", departmentKey(db, 2)},
+         {"NOCREDIT", "F"},
+         {"INVOCHG", "F"},
+         {"REGDATE", registered}});
+    add(db,
+        "CUST",
+        {{"CUSTTYPE", 2},
+         {"ID", "45566778"},
+         {"NAME", "MOHAMMED ALI"},
+         {"SRCHNAME1", "ALI"},
+         {"DEL_STREET", "SMALGANGEN"},
+         {"DEL_HOUSENO", "33"},
+         {"DEL_FLOOR", "5"},
+         {"DEL_POSTCODE", "0188"},
+         {"DEL_CITY", "OSLO"},
+         {"DEL_MAPREF", "D5"},
+         {"ACCOUNT", "F"},
+         {"DEPAKEY", departmentKey(db, 3)},
+         {"DISCOUNT", 5},
+         {"INTREMARK1", "FAST KUNDE, 5 PROSENT RABATT"},
+         {"NOCREDIT", "F"},
+         {"INVOCHG", "F"},
+         {"REGDATE", registered}});
+    add(db,
+        "CUST",
+        {{"CUSTTYPE", 1},
+         {"ID", "67123456"},
+         {"NAME", "FJORD REGNSKAP AS"},
+         {"SRCHNAME1", "REGNSKAP"},
+         {"DEL_STREET", "SKIPPERGATA"},
+         {"DEL_HOUSENO", "20"},
+         {"DEL_FLOOR", "4"},
+         {"DEL_POSTCODE", "0152"},
+         {"DEL_CITY", "OSLO"},
+         {"DEL_MAPREF", "C5"},
+         {"DEL_REMARK1", "LEVERES I RESEPSJONEN"},
+         {"ACCOUNT", "F"},
+         {"DEPAKEY", departmentKey(db, 1)},
+         {"REFPERSON", "MARTE SOLBERG"},
+         {"REFTEL", "41122334"},
+         {"NOCREDIT", "F"},
+         {"INVOCHG", "F"},
+         {"COMPNUM", "912345678"},
+         {"REGDATE", registered}});
 }
 
 void addCustomers(Database &db, const QDate &today)
@@ -337,6 +407,7 @@ void addCustomers(Database &db, const QDate &today)
          {"INVOCHG", "T"},
          {"COMPNUM", "987123456"},
          {"REGDATE", registered}});
+    addMoreCustomers(db, registered);
 }
 
 bool hasUsers(Database &db)
