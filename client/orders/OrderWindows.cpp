@@ -1,3 +1,10 @@
 #include "OrderWindows.h"
 
-void RegisterOrderWindows() {}
+#include "frmCustSrch.h"
+
+#include "state/WindowRegistry.h"
+
+void RegisterOrderWindows()
+{
+    registerWindow(QStringLiteral("frmCustSrch"), openModally<frmCustSrch>);
+}
