@@ -1,7 +1,12 @@
 #include "PrivatePostgres.h"
 
+#include "ServerProcess.h"
+
 #include <QDir>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTcpServer>
 
@@ -157,4 +162,48 @@ QStringList ServerStore::serverArguments(const QStringList &arguments)
     if (database.isEmpty())
         m_ready = false;
     return arguments + database;
+}
+
+bool runCompanySql(const ServerProcess &server,
+                   const QStringList &arguments,
+                   const QString &company,
+                   const QString &statement)
+{
+    const qsizetype db = arguments.indexOf(QStringLiteral("--db"));
+    if (db >= 0) {
+        const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
+        if (psql.isEmpty()) {
+            qWarning("psql not found");
+            return false;
+        }
+        QProcess process;
+        process.start(psql,
+                      {QStringLiteral("-v"),
+                       QStringLiteral("ON_ERROR_STOP=1"),
+                       QStringLiteral("-q"),
+                       arguments.value(db + 1),
+                       QStringLiteral("-c"),
+                       u"SET search_path TO brx_" + company + u"; " + statement});
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
+            || process.exitCode() != 0) {
+            qWarning("psql: %s", process.readAllStandardError().constData());
+            return false;
+        }
+        return true;
+    }
+    bool done = false;
+    {
+        QSqlDatabase sqlite
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("operator"));
+        sqlite.setDatabaseName(server.dataDir() + u'/' + company + u".db");
+        if (sqlite.open()) {
+            QSqlQuery query(sqlite);
+            done = query.exec(statement);
+            if (!done)
+                qWarning("sqlite: %s", qPrintable(query.lastError().text()));
+        }
+        sqlite.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("operator"));
+    return done;
 }

@@ -68,3 +68,13 @@ private:
     PrivatePostgres m_postgres;
     bool m_ready = true;
 };
+
+class ServerProcess;
+
+// Runs one SQL statement on a company's tables, as an operator would beside the running server:
+// through psql when the server was given a PostgreSQL database ("--db" in its arguments), else
+// on the company's SQLite file in the server's data folder. False, with a warning, when it fails.
+bool runCompanySql(const ServerProcess &server,
+                   const QStringList &arguments,
+                   const QString &company,
+                   const QString &statement);

@@ -4,12 +4,8 @@
 // PostgreSQL (BRX_ON_POSTGRES): every case must give the same bytes on both databases.
 #include "PrivatePostgres.h"
 #include "ServerProcess.h"
+#include "WireHelpers.h"
 
-#include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <map>
@@ -17,51 +13,11 @@
 
 namespace {
 
-// Requests and answers written as text: each character here is one byte of Windows-1252 ("¹" B9,
-// "Ø" D8, "ø" F8).
-QByteArray w(const char16_t *text)
-{
-    return QString::fromUtf16(text).toLatin1();
-}
-
 const QByteArray Done = "<1></1>!+!+!+";
-
-QByteArray value(const QByteArray &v)
-{
-    return "<1><3>" + v + "</3></1>!+!+!+";
-}
 
 QByteArray priceClass(const QByteArray &night, const QByteArray &morning)
 {
     return "<1><8>ISNIGHT\xB9" + night + "</8><8>ISMORNING\xB9" + morning + "</8></1>!+!+!+";
-}
-
-QByteArrayList rowsOf(const QByteArray &body)
-{
-    QByteArrayList rows;
-    for (qsizetype at = body.indexOf("<2>"); at >= 0; at = body.indexOf("<2>", at)) {
-        const qsizetype end = body.indexOf("</2>", at);
-        rows << body.mid(at + 3, end - at - 3);
-        at = end;
-    }
-    return rows;
-}
-
-// A record text to save: `count` values, each followed by "¹"; the values not given are empty.
-// Positions count as in the table, so the first value is field 1.
-QByteArray recordText(int count, const std::map<int, QByteArray> &values)
-{
-    QByteArray text;
-    for (int i = 1; i < count; ++i) {
-        const auto it = values.find(i);
-        text += (it == values.end() ? QByteArray() : it->second) + '\xB9';
-    }
-    return text;
-}
-
-QByteArray parameter(const QByteArray &text)
-{
-    return text.isEmpty() ? QByteArray() : "<e>" + text + "</e>";
 }
 
 // A demo server whose clock stands at a given moment, with its two logins.
@@ -108,7 +64,10 @@ private:
     QByteArray create(const QByteArray &table, const QByteArray &text);
     // Runs one statement on the work company's database as an operator would: sqlite3's way on
     // the company's file, psql on PostgreSQL.
-    bool operatorSql(const QString &statement);
+    bool operatorSql(const QString &statement)
+    {
+        return runCompanySql(m_work, m_workArguments, QStringLiteral("1000"), statement);
+    }
 
     ServerStore m_store{OnPostgres};
     QStringList m_demoArguments = m_store.serverArguments(ServerProcess::demoArguments());
@@ -154,48 +113,6 @@ QByteArray tst_ServerOrderEntry::create(const QByteArray &table, const QByteArra
     if (rows.size() != 1)
         QTest::qFail(QByteArray("no new " + table + ": " + body).constData(), __FILE__, __LINE__);
     return rows.value(0);
-}
-
-bool tst_ServerOrderEntry::operatorSql(const QString &statement)
-{
-    if (OnPostgres) {
-        const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
-        if (psql.isEmpty()) {
-            qWarning("psql not found");
-            return false;
-        }
-        // The connection the server was given, and the company's schema.
-        const QString connection = m_workArguments.value(m_workArguments.indexOf("--db") + 1);
-        QProcess process;
-        process.start(psql,
-                      {QStringLiteral("-v"),
-                       QStringLiteral("ON_ERROR_STOP=1"),
-                       QStringLiteral("-q"),
-                       connection,
-                       QStringLiteral("-c"),
-                       QStringLiteral("SET search_path TO brx_1000; ") + statement});
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
-            || process.exitCode() != 0) {
-            qWarning("psql: %s", process.readAllStandardError().constData());
-            return false;
-        }
-        return true;
-    }
-    bool done = false;
-    {
-        QSqlDatabase db
-            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("operator"));
-        db.setDatabaseName(m_work.dataDir() + QStringLiteral("/1000.db"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            done = query.exec(statement);
-            if (!done)
-                qWarning("sqlite: %s", qPrintable(query.lastError().text()));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("operator"));
-    return done;
 }
 
 void tst_ServerOrderEntry::initTestCase()

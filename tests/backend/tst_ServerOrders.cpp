@@ -5,25 +5,14 @@
 #include "PrivatePostgres.h"
 #include "ServerProcess.h"
 #include "ServerRaces.h"
+#include "WireHelpers.h"
 
-#include <QProcess>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <map>
 
 namespace {
-
-// Requests and answers written as text: each character here is one byte of Windows-1252 ("¹" B9,
-// "ø" F8, "Å" C5).
-QByteArray w(const char16_t *text)
-{
-    return QString::fromUtf16(text).toLatin1();
-}
 
 QByteArray rows(const QByteArrayList &rows)
 {
@@ -31,29 +20,6 @@ QByteArray rows(const QByteArrayList &rows)
     for (const QByteArray &row : rows)
         body += "<2>" + row + "</2>";
     return "<1>" + body + "</1>!+!+!+";
-}
-
-QByteArrayList rowsOf(const QByteArray &body)
-{
-    QByteArrayList found;
-    for (qsizetype at = body.indexOf("<2>"); at >= 0; at = body.indexOf("<2>", at)) {
-        const qsizetype end = body.indexOf("</2>", at);
-        found << body.mid(at + 3, end - at - 3);
-        at = end;
-    }
-    return found;
-}
-
-// A record text to save: `count` values, each followed by "¹"; the values not given are empty.
-// Positions count as in the table, so the first value is field 1.
-QByteArray recordText(int count, const std::map<int, QByteArray> &values)
-{
-    QByteArray text;
-    for (int i = 1; i < count; ++i) {
-        const auto it = values.find(i);
-        text += (it == values.end() ? QByteArray() : it->second) + '\xB9';
-    }
-    return text;
 }
 
 // An order line: line number, order, merchandise key, number or marker, size, text, price,
@@ -112,9 +78,11 @@ private:
     {
         return operatorSql(m_server, m_arguments, statement);
     }
-    static bool operatorSql(const ServerProcess &server,
-                            const QStringList &arguments,
-                            const QString &statement);
+    static bool
+    operatorSql(const ServerProcess &server, const QStringList &arguments, const QString &statement)
+    {
+        return runCompanySql(server, arguments, QStringLiteral("2000"), statement);
+    }
     // A sent order: saved, then given its department as order entry does.
     QByteArray sentOrder(const QByteArray &customer, const QByteArray &total);
 
@@ -155,49 +123,6 @@ QByteArray tst_ServerOrders::sentOrder(const QByteArray &customer, const QByteAr
         = create("ORDERS", recordText(67, {{11, "BOSS"}, {14, customer}, {44, total}}));
     change("ORDERS", key, recordText(67, {{32, "1"}}));
     return key;
-}
-
-bool tst_ServerOrders::operatorSql(const ServerProcess &server,
-                                   const QStringList &arguments,
-                                   const QString &statement)
-{
-    if (OnPostgres) {
-        const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
-        if (psql.isEmpty()) {
-            qWarning("psql not found");
-            return false;
-        }
-        const QString connection = arguments.value(arguments.indexOf("--db") + 1);
-        QProcess process;
-        process.start(psql,
-                      {QStringLiteral("-v"),
-                       QStringLiteral("ON_ERROR_STOP=1"),
-                       QStringLiteral("-q"),
-                       connection,
-                       QStringLiteral("-c"),
-                       QStringLiteral("SET search_path TO brx_2000; ") + statement});
-        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
-            || process.exitCode() != 0) {
-            qWarning("psql: %s", process.readAllStandardError().constData());
-            return false;
-        }
-        return true;
-    }
-    bool done = false;
-    {
-        QSqlDatabase db
-            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("operator"));
-        db.setDatabaseName(server.dataDir() + QStringLiteral("/2000.db"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            done = query.exec(statement);
-            if (!done)
-                qWarning("sqlite: %s", qPrintable(query.lastError().text()));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("operator"));
-    return done;
 }
 
 void tst_ServerOrders::initTestCase()

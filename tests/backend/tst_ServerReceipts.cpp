@@ -3,19 +3,13 @@
 // time to run on PostgreSQL (BRX_ON_POSTGRES): every case must give the same bytes on both.
 #include "PrivatePostgres.h"
 #include "ServerProcess.h"
+#include "WireHelpers.h"
 
 #include <QTest>
 
 #include <map>
 
 namespace {
-
-// Requests and answers written as text: each character here is one byte of Windows-1252 ("¹" B9,
-// "ø" F8, "Å" C5).
-QByteArray w(const char16_t *text)
-{
-    return QString::fromUtf16(text).toLatin1();
-}
 
 QByteArray element(char tag, const QByteArray &text)
 {
@@ -31,18 +25,6 @@ QByteArray receipt(const QByteArrayList &lines, const QByteArray &driver = {})
     if (!driver.isNull())
         body += element('8', "DRIVERINFO\xB9" + driver);
     return "<1>" + body + "</1>!+!+!+";
-}
-
-// A record text to save: `count` values, each followed by "¹"; the values not given are empty.
-// Positions count as in the table, so the first value is field 1.
-QByteArray recordText(int count, const std::map<int, QByteArray> &values)
-{
-    QByteArray text;
-    for (int i = 1; i < count; ++i) {
-        const auto it = values.find(i);
-        text += (it == values.end() ? QByteArray() : it->second) + '\xB9';
-    }
-    return text;
 }
 
 // An order line: line number, order, merchandise key, number or marker, size, text, price,

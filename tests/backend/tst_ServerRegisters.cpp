@@ -4,6 +4,7 @@
 // run on PostgreSQL (BRX_ON_POSTGRES): every case must give the same bytes on both databases.
 #include "PrivatePostgres.h"
 #include "ServerProcess.h"
+#include "WireHelpers.h"
 
 #include <QTest>
 
@@ -14,34 +15,10 @@ namespace {
 // Street keys and department numbers.
 using StreetDepartments = QList<std::pair<int, int>>;
 
-// Requests and answers written as text: each character here is one byte of Windows-1252 ("¹" B9,
-// "å" E5, "ø" F8, "Ø" D8, "æ" E6, "ñ" F1).
-QByteArray w(const char16_t *text)
-{
-    return QString::fromUtf16(text).toLatin1();
-}
-
 const QByteArray Done = "<1></1>!+!+!+";
 const QByteArray NoAccess = messageAnswer("Du har ikke tilgang til dette !");
 const QByteArray NotLoggedIn
     = "<1><4>Du er ikke logget inn. Programmet avsluttes.</4><6>1</6></1>!+!+!+";
-
-QByteArray value(const QByteArray &v)
-{
-    return "<1><3>" + v + "</3></1>!+!+!+";
-}
-
-// The rows of an answer, each "key¹text".
-QByteArrayList rowsOf(const QByteArray &body)
-{
-    QByteArrayList rows;
-    for (qsizetype at = body.indexOf("<2>"); at >= 0; at = body.indexOf("<2>", at)) {
-        const qsizetype end = body.indexOf("</2>", at);
-        rows << body.mid(at + 3, end - at - 3);
-        at = end;
-    }
-    return rows;
-}
 
 // The keys of an answer's rows.
 QByteArrayList keysOf(const QByteArray &body)
@@ -50,24 +27,6 @@ QByteArrayList keysOf(const QByteArray &body)
     for (const QByteArray &row : rowsOf(body))
         keys << row.left(row.indexOf('\xB9'));
     return keys;
-}
-
-// A record text to save: `count` values, each followed by "¹"; the values not given are empty.
-// Positions count as in the table, so the first value is field 1.
-QByteArray recordText(int count, const std::map<int, QByteArray> &values)
-{
-    QByteArray text;
-    for (int i = 1; i < count; ++i) {
-        const auto it = values.find(i);
-        text += (it == values.end() ? QByteArray() : it->second) + '\xB9';
-    }
-    return text;
-}
-
-// The parameter element; none for an empty parameter text, as the client sends it.
-QByteArray parameter(const QByteArray &text)
-{
-    return text.isEmpty() ? QByteArray() : "<e>" + text + "</e>";
 }
 
 } // namespace
