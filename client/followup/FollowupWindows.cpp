@@ -1,3 +1,10 @@
 #include "FollowupWindows.h"
 
-void RegisterFollowupWindows() {}
+#include "frmShowOrder.h"
+
+#include "state/WindowRegistry.h"
+
+void RegisterFollowupWindows()
+{
+    registerWindow(QStringLiteral("frmShowOrder"), openModally<frmShowOrder>);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Values the order-taking windows and the pickers hand to each other: the opener writes them
 // just before opening a window and reads them after it closes.
@@ -14,3 +15,67 @@ inline double SelDepaKey = 0;
 // picker starts in; and the group last saved or picked.
 inline double DlgMercGroupKey = 0;
 inline double DlgMGroupKey = 0;
+
+// The order window. The customer of the order (copied from SelectedCustKey when the window
+// loads) and the set-up of its first activation: the server's price class for the time of day
+// and the settings read then.
+inline double OrderCustKey = 0;
+inline bool OrderInitDone = false;
+inline bool IsNight = false;
+inline bool IsMorning = false;
+inline double DefaultDrivChg = 0;
+inline double DrivChg = 0;
+inline bool RememberRef = false;
+inline bool NoCardNumOK = false;
+inline bool DefaultPickup = false;
+inline double MinOrdAmt = 0;
+inline double CustType = 0;
+
+// The order's totals as last computed.
+inline double MercAmtF = 0;
+inline double MercAmtH = 0;
+inline double DiscAmt = 0;
+inline double RoundAmt = 0;
+inline double TotAmt = 0;
+inline bool LineDiscUsed = false;
+
+// The key the server gave the order just sent.
+inline double SentOrderKey = 0;
+
+// An alternative delivery address typed in the new-address window; the flags say whether the
+// address and whether the remarks replace the customer's own.
+struct AltDelAdrValues
+{
+    bool NewDelAdr = false;
+    bool NewDelRemarks = false;
+    QString DelName;
+    QString DelStreet;
+    QString DelHouseNo;
+    QString DelEntrance;
+    QString DelFloor;
+    QString DelMapRef;
+    QString DelPostCode;
+    QString DelCity;
+    QString DelRemark1;
+    QString DelRemark2;
+};
+inline AltDelAdrValues AltDelAdr;
+
+// The order lines: a cell edit is open, the last key pressed in the grid, and the merchandise
+// groups as "MGROUP" lists them (key padded to 10 characters, then the text), loaded on first
+// need; MGroupCount is -1 until then.
+inline bool GridEditOpen = false;
+inline short LastGridKey = 0;
+inline QStringList MGroupCache;
+inline short MGroupCount = -1;
+
+// The size and choice dialogs of an order line: the merchandise they ask about, the size chosen
+// (0 cancelled, 1 large, 2 medium), which choice list (1 or 2) and the choice text chosen (empty
+// when cancelled).
+inline QString DlgMercName;
+inline short DlgSize = 0;
+inline short DlgChoiceList = 1;
+inline QString DlgChosenText;
+
+// The earlier order whose lines the previous-orders window asks to copy; 0 for none.
+inline double CopyOrderKey = 0;

@@ -33,6 +33,9 @@ const QStringList kNotMadeYet = {
     u"frmRegPay"_s,
 };
 
+// Windows that other windows open by name, not the main menu or the login window.
+const QStringList kOpenedByWindows = {u"frmOrders"_s, u"frmShowOrder"_s};
+
 QStringList sorted(QStringList names)
 {
     names.removeDuplicates();
@@ -111,7 +114,7 @@ void tst_WindowNames::everyNameIsRegisteredOrNotMadeYet()
 
     QCOMPARE(sorted(missing), sorted(kNotMadeYet));
     // Every registration is reached by something.
-    QCOMPARE(sorted(opened), registered);
+    QCOMPARE(sorted(opened + kOpenedByWindows), registered);
 }
 
 void tst_WindowNames::notMadeYetTellsUser_data()

@@ -1,0 +1,155 @@
+#include "frmNewDelAdr.h"
+
+#include "registers/frmSelStreet.h"
+
+#include "state/GlobalState.h"
+#include "state/OrderState.h"
+#include "state/RegisterState.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Texts without a limit of their own.
+constexpr int kUnlimited = 32767;
+
+QString stored(const QLineEdit *field)
+{
+    return field->text().trimmed().toUpper();
+}
+
+} // namespace
+
+frmNewDelAdr::frmNewDelAdr(QWidget *parent)
+    : RegisterDialog(u"frmNewDelAdr"_s, parent)
+{
+    build();
+    load();
+}
+
+void frmNewDelAdr::build()
+{
+    setWindowTitle(u"Ny leveringsadresse"_s);
+
+    // Made in the order the fields are laid out, which is the tab order.
+    m_txtDelName = makeTextBox("txtDelName", 30);
+    m_txtDelStreet = makeTextBox("txtDelStreet", kUnlimited);
+    m_txtDelHouseNo = makeTextBox("txtDelHouseNo", 4);
+    m_txtDelEntrance = makeTextBox("txtDelEntrance", kUnlimited);
+    m_txtDelFloor = makeTextBox("txtDelFloor", kUnlimited);
+    m_txtDelPostCode = makeTextBox("txtDelPostCode", kUnlimited);
+    m_txtDelCity = makeTextBox("txtDelCity", kUnlimited);
+    m_txtDelMapRef = makeTextBox("txtDelMapRef", kUnlimited);
+    m_txtDelRemark1 = makeTextBox("txtDelRemark1", kUnlimited);
+    m_txtDelRemark2 = makeTextBox("txtDelRemark2", kUnlimited);
+
+    auto *grid = new QGridLayout;
+    int row = 0;
+    auto label = [this](const QString &text, QWidget *buddy) {
+        auto *l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    // A row of fields after one label, each short one after its own small label; the first
+    // field takes the room that is left.
+    using Parts = std::initializer_list<std::pair<QString, QLineEdit *>>;
+    auto addRow = [&](const QString &text, Parts parts) {
+        grid->addWidget(label(text, parts.begin()->second), row, 0);
+        auto *box = new QHBoxLayout;
+        int stretch = 4;
+        for (const auto &[partLabel, field] : parts) {
+            if (!partLabel.isEmpty())
+                box->addWidget(label(partLabel, field));
+            box->addWidget(field, std::exchange(stretch, 1));
+        }
+        grid->addLayout(box, row++, 1);
+    };
+    addRow(u"&Navn"_s, {{QString(), m_txtDelName}});
+    addRow(u"&Gate"_s,
+           {{QString(), m_txtDelStreet},
+            {u"Nr"_s, m_txtDelHouseNo},
+            {u"Inng"_s, m_txtDelEntrance},
+            {u"Etg"_s, m_txtDelFloor}});
+    addRow(u"&Postadr"_s, {{QString(), m_txtDelPostCode}, {QString(), m_txtDelCity}});
+    addRow(u"&Kartref"_s, {{QString(), m_txtDelMapRef}});
+    addRow(u"&Merknad"_s, {{QString(), m_txtDelRemark1}});
+    grid->addWidget(m_txtDelRemark2, row++, 1);
+    m_txtDelPostCode->setMaximumWidth(
+        m_txtDelPostCode->fontMetrics().horizontalAdvance(u"MMMMMM"_s));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(makeOkCancel(u"OK (F12)"_s, [this] { cmdOK_Click(); }));
+    // Esc is Avbryt: what was typed here is dropped, and the order keeps its address.
+    setEscapeButton(findChild<QPushButton *>(u"cmdCancel"_s));
+
+    // Leaving the street for another field looks it up; a click on OK or Avbryt goes on
+    // unhindered.
+    onLeaving(m_txtDelStreet, [this] { lookUpStreet(); });
+    setMinimumWidth(fontMetrics().horizontalAdvance(QString(70, u'x')));
+    m_txtDelName->setFocus();
+    placeWindow();
+}
+
+void frmNewDelAdr::load()
+{
+    // The address of an earlier visit comes back; the remarks are typed anew.
+    m_txtDelName->setText(AltDelAdr.DelName);
+    m_txtDelStreet->setText(AltDelAdr.DelStreet);
+    m_txtDelHouseNo->setText(AltDelAdr.DelHouseNo);
+    m_txtDelEntrance->setText(AltDelAdr.DelEntrance);
+    m_txtDelFloor->setText(AltDelAdr.DelFloor);
+    m_txtDelMapRef->setText(AltDelAdr.DelMapRef);
+    m_txtDelPostCode->setText(AltDelAdr.DelPostCode);
+    m_txtDelCity->setText(AltDelAdr.DelCity);
+    m_rememberedStreet = m_txtDelStreet->text();
+}
+
+void frmNewDelAdr::lookUpStreet()
+{
+    const QString street = m_txtDelStreet->text().trimmed();
+    if (!gCheckStreets || street.isEmpty() || street == m_rememberedStreet)
+        return;
+    gStreetSearchText = street.toUpper();
+    openModally<frmSelStreet>();
+    QCoreApplication::processEvents();
+    // Nothing chosen: the street stays as typed, and is looked up again when next left.
+    if (gSelStreetName.isEmpty())
+        return;
+    // The selector has left the street's department in SelDepaKey for the order window.
+    m_txtDelStreet->setText(gSelStreetName);
+    m_txtDelMapRef->setText(gSelStreetMapRef);
+    m_txtDelPostCode->setText(gSelStreetPostCode);
+    m_txtDelCity->setText(gSelStreetCity);
+    m_rememberedStreet = m_txtDelStreet->text();
+}
+
+void frmNewDelAdr::cmdOK_Click()
+{
+    AltDelAdr.DelName = stored(m_txtDelName);
+    AltDelAdr.DelStreet = stored(m_txtDelStreet);
+    AltDelAdr.DelHouseNo = stored(m_txtDelHouseNo);
+    AltDelAdr.DelEntrance = stored(m_txtDelEntrance);
+    AltDelAdr.DelFloor = stored(m_txtDelFloor);
+    AltDelAdr.DelMapRef = stored(m_txtDelMapRef);
+    AltDelAdr.DelPostCode = stored(m_txtDelPostCode);
+    AltDelAdr.DelCity = stored(m_txtDelCity);
+    AltDelAdr.DelRemark1 = stored(m_txtDelRemark1);
+    AltDelAdr.DelRemark2 = stored(m_txtDelRemark2);
+    // The flags are only ever set here; the order window clears them for each new order.
+    if (!AltDelAdr.DelName.isEmpty() || !AltDelAdr.DelStreet.isEmpty())
+        AltDelAdr.NewDelAdr = true;
+    if (!AltDelAdr.DelRemark1.isEmpty() || !AltDelAdr.DelRemark2.isEmpty())
+        AltDelAdr.NewDelRemarks = true;
+    accept();
+}

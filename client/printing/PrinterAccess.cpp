@@ -1,0 +1,176 @@
+#include "PrinterAccess.h"
+
+#include "state/GlobalState.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class QtPrinterSystem final : public PrinterSystem
+{
+public:
+    QStringList printerNames() const override { return QPrinterInfo::availablePrinterNames(); }
+    QString defaultPrinter() const override { return QPrinterInfo::defaultPrinterName(); }
+    // Qt lays the text out itself and sends the printer pages, so the printer prints every font
+    // the machine has.
+    QStringList fontNames(const QString &) const override { return QFontDatabase::families(); }
+    QString defaultFont(const QString &) const override
+    {
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    }
+    bool print(const PrintJob &job) override
+    {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(job.printer);
+        if (info.isNull())
+            return false;
+        QPrinter printer(info, QPrinter::HighResolution);
+        printer.setDocName(u"BRX"_s);
+        return PaintLines(printer, job);
+    }
+};
+
+std::unique_ptr<PrinterSystem> &current()
+{
+    static std::unique_ptr<PrinterSystem> s = std::make_unique<QtPrinterSystem>();
+    return s;
+}
+
+// The printer and font chosen last; filled from the system's default on first use.
+struct Selection
+{
+    bool known = false;
+    QString printer;
+    QString font;
+};
+
+Selection &storedSelection()
+{
+    static Selection s;
+    return s;
+}
+
+Selection &selection()
+{
+    Selection &s = storedSelection();
+    if (!s.known) {
+        s.known = true;
+        s.printer = printerSystem().defaultPrinter();
+        s.font = s.printer.isEmpty() ? QString() : printerSystem().defaultFont(s.printer);
+    }
+    return s;
+}
+
+} // namespace
+
+bool PaintLines(QPrinter &printer, const PrintJob &job)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    QFont font(job.font, job.pointSize);
+    font.setStyleHint(QFont::TypeWriter);
+    painter.setFont(font);
+    const QFontMetrics metrics = painter.fontMetrics();
+    int y = 0;
+    for (const QString &line : job.lines) {
+        if (y > 0 && y + metrics.height() > printer.height()) {
+            printer.newPage();
+            y = 0;
+        }
+        painter.drawText(0, y + metrics.ascent(), line);
+        y += metrics.lineSpacing();
+    }
+    return painter.end();
+}
+
+void setPrinterSystem(std::unique_ptr<PrinterSystem> system)
+{
+    current() = system ? std::move(system) : std::make_unique<QtPrinterSystem>();
+    storedSelection() = {};
+}
+
+PrinterSystem &printerSystem()
+{
+    return *current();
+}
+
+QString CurrentPrinter()
+{
+    return selection().printer;
+}
+
+QString CurrentPrinterFont()
+{
+    return selection().font;
+}
+
+bool SelectPrinter(const QString &name)
+{
+    const QString wanted = name.trimmed().toUpper();
+    if (wanted.isEmpty())
+        return true;
+    const QStringList printers = printerSystem().printerNames();
+    for (const QString &printer : printers) {
+        if (printer.trimmed().toUpper().contains(wanted)) {
+            Selection &s = selection();
+            if (s.printer != printer) {
+                s.printer = printer;
+                s.font = printerSystem().defaultFont(printer);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SetPrinterFont(const QString &fontName, bool exactOnly)
+{
+    Selection &s = selection();
+    const QStringList fonts = printerSystem().fontNames(s.printer);
+    for (const QString &font : fonts) {
+        if (font.compare(fontName, Qt::CaseInsensitive) == 0) {
+            s.font = font;
+            return true;
+        }
+    }
+    if (exactOnly)
+        return false;
+    for (const QString &font : fonts) {
+        if (font.startsWith(fontName, Qt::CaseInsensitive)) {
+            s.font = font;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PrintLinesOnPrinter(const QStringList &lines, const QString &printer, PrintFailure &failure)
+{
+    if (!SelectPrinter(printer) || CurrentPrinter().isEmpty()) {
+        failure.reason = u"Finner ingen skriver med dette navnet."_s;
+        return false;
+    }
+    SetPrinterFont(u"Courier"_s, true);
+    if (CurrentPrinterFont().toUpper() != u"COURIER") {
+        SetPrinterFont(u"Line"_s, false);
+        if (CurrentPrinterFont().left(4).toUpper() != u"LINE")
+            SetPrinterFont(u"Courier"_s, false);
+    }
+    PrintJob job;
+    job.printer = CurrentPrinter();
+    job.font = CurrentPrinterFont();
+    job.pointSize = gCompanyID == u"3027" ? 8 : 10;
+    for (const QString &line : lines)
+        job.lines << QString(line).remove(u'\f');
+    if (!printerSystem().print(job)) {
+        failure.reason = u"Skriveren tok ikke imot utskriften."_s;
+        return false;
+    }
+    return true;
+}
