@@ -102,11 +102,12 @@ void addDepartments(Database &db)
     const struct
     {
         int number;
-        const char *name, *adr, *post, *tel, *password, *promo;
+        const char *name, *adr, *post, *tel, *password, *promo, *central;
     } departments[] = {
-        {1, "SENTRUM", "STORGATA 12", "0155 OSLO", "22 11 22 33", "1111", "F"},
-        {2, "MAJORSTUEN", "BOGSTADVEIEN 50", "0366 OSLO", "22 33 44 55", "2222", "T"},
-        {3, "GRØNLAND", "GRØNLANDSLEIRET 30", "0190 OSLO", "22 44 55 66", "3333", "F"},
+        {1, "SENTRUM", "STORGATA 12", "0155 OSLO", "22 11 22 33", "1111", "F", "F"},
+        {2, "MAJORSTUEN", "BOGSTADVEIEN 50", "0366 OSLO", "22 33 44 55", "2222", "T", "F"},
+        // GRØNLAND gets a printed copy of every order sent to it, on its receipt printer port.
+        {3, "GRØNLAND", "GRØNLANDSLEIRET 30", "0190 OSLO", "22 44 55 66", "3333", "F", "T"},
     };
     for (const auto &d : departments) {
         add(db,
@@ -116,7 +117,7 @@ void addDepartments(Database &db)
              {"ADR1", QString::fromUtf8(d.adr)},
              {"ADR2", d.post},
              {"TEL", d.tel},
-             {"SENTRAL", "F"},
+             {"SENTRAL", d.central},
              {"PASSWORD", d.password},
              {"USEBR", "F"},
              {"CANCELPW", QString(QString::fromLatin1(d.password) + u'9')},

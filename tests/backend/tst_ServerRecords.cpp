@@ -147,7 +147,7 @@ void tst_ServerRecords::fetchesStoredRecord_data()
                       "3\xB9GR\xD8NLAND\xB9GR\xD8NLANDSLEIRET 30\xB9"
                       "0190 OSLO\xB9\xB9\xB9"
                       "22 44 55 66\xB9"
-                      "F\xB9\xB9"
+                      "T\xB9\xB9"
                       "3333\xB9\xB9"
                       "F\xB9\xB9\xB9\xB9"
                       "33339\xB9"
@@ -408,7 +408,7 @@ void tst_ServerRecords::showsDepartmentPasswordsAtTheDepartmentWindowsLevel_data
                       "3\xB9GR\xD8NLAND\xB9GR\xD8NLANDSLEIRET 30\xB9"
                       "0190 OSLO\xB9\xB9\xB9"
                       "22 44 55 66\xB9"
-                      "F\xB9\xB9"
+                      "T\xB9\xB9"
                       + password + Sep + Sep + "F\xB9\xB9\xB9\xB9" + cancelPassword + Sep
                       + "F\xB9");
     };
@@ -428,7 +428,7 @@ void tst_ServerRecords::showsDepartmentPasswordsAtTheDepartmentWindowsLevel_data
     QTest::newRow("cancellation password, extended")
         << 1 << field("GETSTRFLD", "CANCELPW") << value("33339");
     QTest::newRow("name, order taker") << 0 << field("GETSTRFLD", "NAME") << value("GR\xD8NLAND");
-    QTest::newRow("central, order taker") << 0 << field("GETSTRFLD", "SENTRAL") << value("F");
+    QTest::newRow("central, order taker") << 0 << field("GETSTRFLD", "SENTRAL") << value("T");
     QTest::newRow("printer, order taker") << 0 << field("GETSTRFLD", "PRINTER") << value("");
     QTest::newRow("save clearing the passwords, order taker")
         << 0

@@ -1,8 +1,11 @@
 #include "app/ServerLogin.h"
+#include "app/Startup.h"
+#include "app/frmMainMenu.h"
 #include "controls/Grid.h"
 #include "controls/NumberBox.h"
 #include "orders/OrderWindows.h"
 #include "orders/frmOrders.h"
+#include "printing/ReceiptFile.h"
 #include "records/C_CUST.h"
 #include "records/C_ORDERS.h"
 #include "registers/RegisterDialog.h"
@@ -21,6 +24,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,9 +43,11 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void fromTheMainMenuToTheShop();
     void typedOrderIsStoredInGridOrder();
     void customerOnAccountAndCopiedOrder();
     void alternativeAddress();
+    void centralShopGetsItsCopy();
 
 private:
     double customerKey(const QString &telephone);
@@ -171,6 +178,68 @@ void tst_OrderEntryE2E::takeOrder(double customer, std::function<void(frmOrders 
     });
     QVERIFY(openWindow(u"frmOrders"_s));
     QVERIFY(ran);
+}
+
+void tst_OrderEntryE2E::fromTheMainMenuToTheShop()
+{
+    // F2 in the main menu, the telephone number, Enter, Enter on the customer, a pizza, F8.
+    unregisterAllWindows();
+    RegisterAllWindows();
+    ScriptedMessages &messages = *m_seams->messages;
+    QStringList found;
+    bool searchCleared = false;
+    act(u"frmCustSrch"_s, [&](QDialog &search) {
+        auto *field = child<QLineEdit>(search, "txtSrch");
+        QTest::keyClicks(field, u"90011223"_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        auto *list = child<QListWidget>(search, "lstList");
+        QTRY_COMPARE(list->count(), 1);
+        found = rowTexts(list);
+        act(u"frmOrders"_s, [&](QDialog &dialog) {
+            auto &w = static_cast<frmOrders &>(dialog);
+            act(u"frmXSelSize"_s, [](QDialog &d) { QTest::keyClick(&d, Qt::Key_Return); });
+            act(u"frmXSelMercCh"_s, [&](QDialog &d) {
+                act(u"frmXSelMercCh"_s, [](QDialog &d2) { pickInList(d2, u"Tynn"_s); });
+                pickInList(d, u"Ananas"_s);
+            });
+            typeInGrid(w.fgMerc, u"5"_s);
+            QTRY_COMPARE(w.fgMerc->rows(), 5);
+            messages.answers.enqueue(true);
+            pressKey(w, w.fgMerc, Qt::Key_F8);
+            QCOMPARE(messages.take(), QStringList{u"Send bestilling ?"_s});
+        });
+        search.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&search));
+        QTest::keyClick(list, Qt::Key_Return);
+        searchCleared = field->text().isEmpty() && list->count() == 0;
+        QVERIFY(press(search, "cmdCancel"));
+    });
+    {
+        frmMainMenu menu;
+        menu.show();
+        menu.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        QTest::keyClick(&menu, Qt::Key_F2);
+        QCOMPARE(found.size(), 1);
+        QVERIFY(found[0].startsWith(u"90011223"_s));
+        QVERIFY(searchCleared);
+        QVERIFY(SentOrderKey > 0);
+    }
+    // Closing the menu logged out; log in again to read the order back.
+    m_seams->endings.clear();
+    m_seams->messages->take();
+    QVERIFY(ServerLogin());
+
+    // The order is MAJORSTUEN's, with its lines; the shop's own list comes with order follow-up.
+    C_ORDERS order;
+    QCOMPARE(order.GetRecord(SentOrderKey), Record::Fetch::Fetched);
+    QCOMPARE(order.DEPAKEY(), 2.0);
+    QCOMPARE(order.TOTAMT(), 208.0); // Hawaii 159 at MAJORSTUEN's promotion, drive charge 49
+    QStringList rows;
+    int count = 0;
+    QCOMPARE(GetRows(u"ORDELINES"_s, rows, QString::number(SentOrderKey), count),
+             Exchange::Answered);
+    QCOMPARE(count, 3);
 }
 
 void tst_OrderEntryE2E::typedOrderIsStoredInGridOrder()
@@ -372,6 +441,47 @@ void tst_OrderEntryE2E::alternativeAddress()
     QCOMPARE(order.DEL_REMARK1(), u"BAKDØR"_s);
     QCOMPARE(order.TAKEOUT(), u"T"_s);
     QCOMPARE(order.DRIVCHG(), 0.0);
+}
+
+void tst_OrderEntryE2E::centralShopGetsItsCopy()
+{
+    // GRØNLAND is marked for a printed copy on its receipt printer port (lpt1, the default).
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath(u"dev"_s));
+    QFile port(folder.filePath(u"dev/lp0"_s));
+    QVERIFY(port.open(QIODevice::WriteOnly));
+    port.close();
+    setPortDeviceFolder(folder.filePath(u"dev"_s));
+    gAppPath = folder.path() + u'/';
+
+    const double anne = customerKey(u"48151623"_s);
+    QVERIFY(anne > 0);
+    ScriptedMessages &messages = *m_seams->messages;
+    takeOrder(anne, [&](frmOrders &w) {
+        QCOMPARE(w.cmbDepa->currentText(), u"GRØNLAND"_s);
+        act(u"frmXSelSize"_s, [](QDialog &d) { pickInList(d, u"Stor"_s); });
+        act(u"frmXSelMercCh"_s, [&](QDialog &d) {
+            act(u"frmXSelMercCh"_s, [](QDialog &d2) { pickInList(d2, u"Uten"_s); });
+            pickInList(d, u"Jalape"_s);
+        });
+        typeInGrid(w.fgMerc, u"4"_s);
+        QTRY_COMPARE(w.fgMerc->rows(), 5);
+        messages.answers.enqueue(true);
+        pressKey(w, w.fgMerc, Qt::Key_F8);
+        QCOMPARE(messages.take(), QStringList{u"Send bestilling ?"_s});
+    });
+    setPortDeviceFolder({});
+
+    QFile receipt(folder.filePath(u"PRINT.TXT"_s));
+    QVERIFY(receipt.open(QIODevice::ReadOnly));
+    const QByteArray bytes = receipt.readAll();
+    QVERIFY(bytes.startsWith('\x0f'));
+    QVERIFY(bytes.contains("Kebabpizza"));
+    QVERIFY(bytes.contains("Jalape"));
+    QVERIFY(bytes.endsWith("\r\n"));
+    QCOMPARE(m_seams->launcher->starts.size(), 1);
+    QCOMPARE(m_seams->launcher->starts[0].program, u"cp"_s);
+    QCOMPARE(m_seams->launcher->starts[0].arguments.last(), folder.filePath(u"dev/lp0"_s));
 }
 
 QTEST_MAIN(tst_OrderEntryE2E)
