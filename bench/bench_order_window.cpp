@@ -1,0 +1,136 @@
+// The order window against the real brx-server with its demo company on this machine: opening it
+// (the first activation with its exchanges), a keystroke that changes a line of a 50-line order
+// (the totals and the grid repainted), and sending a 10-line order (customer, order, lines,
+// department, each one exchange, and the central-copy question).
+#include "app/ServerLogin.h"
+#include "controls/Grid.h"
+#include "orders/OrderLines.h"
+#include "orders/Orders.h"
+#include "orders/frmOrders.h"
+#include "server/GenericCalls.h"
+#include "state/GlobalState.h"
+#include "state/OrderState.h"
+#include "state/RegisterState.h"
+#include "state/StateReset.h"
+
+#include "ServerProcess.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+double g_customer = 0; // KARI OLSEN: no password to show, department MAJORSTUEN
+
+void fillLines(frmOrders &w, int count)
+{
+    Grid &grid = *w.fgMerc;
+    grid.setRows(count + 2);
+    for (int r = 1; r <= count; ++r) {
+        const QStringList cells{QString::number(20 + r % 4), {}, QStringLiteral("Cola 0,5 l"),
+                                QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"),
+                                {}, QStringLiteral("F"), QStringLiteral("T"), QStringLiteral("2"),
+                                QStringLiteral("9"), QStringLiteral("39"), QStringLiteral("0"),
+                                QStringLiteral("45"), QStringLiteral("0"), QStringLiteral("0")};
+        for (int c = 0; c < cells.size(); ++c)
+            grid.setTextMatrix(r, c + 1, cells[c]);
+    }
+    RecalcTotals(w);
+}
+
+// A window made and activated as the customer search opens it.
+std::unique_ptr<frmOrders> openWindow()
+{
+    SelectedCustKey = g_customer;
+    auto w = std::make_unique<frmOrders>();
+    w->show();
+    OrderAction(*w, OrderCode::Activate);
+    return w;
+}
+
+void BM_OpenOrderWindow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        std::unique_ptr<frmOrders> w = openWindow();
+        benchmark::DoNotOptimize(w->cmbDepa->count());
+        state.PauseTiming();
+        w.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenOrderWindow)->Unit(benchmark::kMillisecond);
+
+void BM_KeystrokeToTotals50Lines(benchmark::State &state)
+{
+    std::unique_ptr<frmOrders> w = openWindow();
+    fillLines(*w, 50);
+    int quantity = 1;
+    for (auto _ : state) {
+        quantity = quantity % 9 + 1;
+        w->fgMerc->setTextMatrix(25, OrderCol::Qty, QString::number(quantity));
+        RecalcTotals(*w);
+        w->fgMerc->viewport()->repaint();
+        w->repaint();
+    }
+}
+BENCHMARK(BM_KeystrokeToTotals50Lines)->Unit(benchmark::kMicrosecond);
+
+void BM_SendTenLineOrder(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<frmOrders> w = openWindow();
+        w->cmbDepa->setCurrentIndex(0);
+        fillLines(*w, 10);
+        state.ResumeTiming();
+        if (SendOrder(*w) != SendResult::Sent)
+            state.SkipWithError("the order was not sent");
+        state.PauseTiming();
+        w.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SendTenLineOrder)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ServerProcess server;
+    if (!server.start()) {
+        fprintf(stderr, "brx-server did not start: %s\n", qPrintable(server.error()));
+        return EXIT_FAILURE;
+    }
+    ResetState();
+    gAppPath = QDir::tempPath() + u'/';
+    gServerHost = QStringLiteral("127.0.0.1:") + QString::number(server.port());
+    gCompanyID = QStringLiteral("1000");
+    gUserID = QStringLiteral("ORD");
+    gPassword = QStringLiteral("ORD");
+    if (!ServerLogin()) {
+        fprintf(stderr, "login failed\n");
+        return EXIT_FAILURE;
+    }
+    QListWidget list;
+    FillListBox(QStringLiteral("CUST"), list, QStringLiteral("91234567"));
+    g_customer = list.count() == 1 ? list.item(0)->data(Qt::UserRole).toDouble() : 0;
+    if (g_customer == 0) {
+        fprintf(stderr, "demo customer not found\n");
+        return EXIT_FAILURE;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return EXIT_SUCCESS;
+}
