@@ -15,6 +15,9 @@ public:
     {
         QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kProgramTitle), text,
                         QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        // The users read Norwegian; Qt's own captions are English unless translated.
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Nei"));
         box.setDefaultButton(noIsDefault ? QMessageBox::No : QMessageBox::Yes);
         return box.exec() == QMessageBox::Yes;
     }

@@ -300,6 +300,10 @@ void frmOrders::connectGrid()
     connect(fgMerc, &Grid::afterEdit, this, [this] {
         GridEditOpen = false;
         OrderAction(*this, OrderCode::CellEdited);
+        // The editor went away while a dialog or message was over the window; the operator
+        // types on in the grid.
+        if (isVisible())
+            fgMerc->setFocus();
     });
     connect(fgMerc, &Grid::editCancelled, this, [] { GridEditOpen = false; });
     connect(fgMerc, &Grid::rowColChanged, this, [this] {

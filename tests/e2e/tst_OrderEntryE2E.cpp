@@ -65,10 +65,11 @@ namespace {
 // first key opens the editor, which then has the focus.
 void typeInGrid(Grid *grid, const QString &text)
 {
-    // The order window is active again once a dialog over it has closed.
+    // The order window is active again once a dialog over it has closed, with the focus still
+    // in the grid: the operator types on without touching the mouse.
     grid->window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(grid->window()));
-    grid->setFocus();
+    QCOMPARE(QApplication::focusWidget(), grid);
     QTest::keyClick(grid, text.at(0).toLatin1());
     QVERIFY(grid->isEditing());
     QTRY_VERIFY(QApplication::focusWidget() && grid->isAncestorOf(QApplication::focusWidget()));
