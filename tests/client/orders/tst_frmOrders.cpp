@@ -41,6 +41,8 @@ private slots:
     void sendFailures();
     void refusedNumberIsNeverSent();
     void customerHistory();
+    void pricesByHandForCompany3018();
+    void deleteAndInsertLines();
 
 private:
     // Queues the answers of the first activation and shows the window until it is done.
@@ -544,6 +546,69 @@ void tst_frmOrders::customerHistory()
     QCOMPARE(child<QLabel>(window, "lblThisMonthAmount")->text(), u"612,00"_s);
     QCOMPARE(child<QLabel>(window, "lblPrevYrName")->text(), u"2023"_s);
     QCOMPARE(child<QLabel>(window, "lblPrevMonthName")->text(), QString());
+}
+
+namespace {
+
+// Types into the grid's current cell and commits with Enter, as a person does.
+void typeInCell(Grid *grid, const QString &text)
+{
+    grid->setFocus();
+    QTest::keyClick(grid, text.at(0).toLatin1());
+    QTRY_VERIFY(QApplication::focusWidget() && grid->isAncestorOf(QApplication::focusWidget()));
+    QWidget *editor = QApplication::focusWidget();
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+} // namespace
+
+void tst_frmOrders::pricesByHandForCompany3018()
+{
+    gCompanyID = u"3018"_s;
+    gSpecialCompany = true;
+    frmOrders window;
+    open(window, kari(), kTwoDepartments, {}, {0, 0, 0, 1, 0});
+    Grid *grid = window.fgMerc;
+    addLine(*grid, 1, u"12"_s, 100);
+    grid->setCurrentCell(1, OrderCol::Price);
+    QCOMPARE(grid->col(), OrderCol::Price); // the price is a resting place for this company
+    typeInCell(grid, u"85"_s);
+    QTRY_COMPARE(grid->col(), OrderCol::Qty);
+    QStringList prices;
+    for (int c = OrderCol::DayPrice; c <= OrderCol::TakeoutPrice; ++c)
+        prices << grid->textMatrix(1, c);
+    // Whatever price class applies (take-out is ticked here), the typed price is used.
+    QCOMPARE(prices, QStringList(5, u"85"_s));
+    QCOMPARE(grid->textMatrix(1, OrderCol::Sum), u"85"_s);
+    QCOMPARE(window.lblMercTot->text(), u"85,00"_s);
+}
+
+void tst_frmOrders::deleteAndInsertLines()
+{
+    frmOrders window;
+    open(window, kari(), kTwoDepartments, {}, {0, 0, 0, 0, 0});
+    Grid *grid = window.fgMerc;
+    addLine(*grid, 1, u"12"_s, 100);
+    addLine(*grid, 2, u"20"_s, 39);
+    MakeMarkerLine(*grid, 3, u"$1"_s, u"Ekstra ost"_s);
+    grid->setRows(5);
+    grid->setFocus();
+    grid->setCurrentCell(2, OrderCol::Qty);
+    // Insert opens an empty line at the current one and moves the lines below down.
+    QTest::keyClick(grid, Qt::Key_Insert);
+    QCOMPARE(grid->rows(), 6);
+    QCOMPARE(grid->textMatrix(2, OrderCol::MercNo), QString());
+    QCOMPARE(grid->textMatrix(3, OrderCol::MercNo), u"20"_s);
+    // Delete takes one line; the entry line at the bottom stays.
+    grid->setCurrentCell(3, OrderCol::Qty);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(grid->rows(), 5);
+    QCOMPARE(grid->textMatrix(3, OrderCol::MercNo), u"$1"_s);
+    QCOMPARE(window.lblMercTot->text(), u"100,00"_s);
+    grid->setCurrentCell(4, OrderCol::MercNo);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(grid->rows(), 5);
 }
 
 QTEST_MAIN(tst_frmOrders)
