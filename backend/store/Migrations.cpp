@@ -118,6 +118,29 @@ void addCardBlockList(Database &db)
     db.execDirect(QStringLiteral("CREATE TABLE bad_card (cardno TEXT PRIMARY KEY)"));
 }
 
+// Step 4: the shop's follow-up. Settlement numbers come from the counters like order numbers;
+// every cancellation, extra discount and change of driver is kept with who, when and what; and
+// the lists of a day and of a shop's open orders are found by index.
+void addFollowUp(Database &db)
+{
+    const QString bigint = db.dialect() == Dialect::PostgreSQL ? QStringLiteral("BIGINT")
+                                                               : QStringLiteral("INTEGER");
+    const QStringList statements = {
+        QStringLiteral("INSERT INTO counters (name, value) VALUES ('EMPZNO', 0)"),
+        QStringLiteral("INSERT INTO counters (name, value) VALUES ('DEPAZNO', 0)"),
+        u"CREATE TABLE order_events (order_key " + bigint
+            + u" NOT NULL, kind TEXT NOT NULL, user_id TEXT NOT NULL, at TEXT NOT NULL,"
+              u" old_value TEXT NOT NULL DEFAULT '', new_value TEXT NOT NULL DEFAULT '')",
+        QStringLiteral("CREATE INDEX order_events_at ON order_events (kind, at)"),
+        QStringLiteral("CREATE INDEX order_events_order ON order_events (order_key)"),
+        QStringLiteral(
+            "CREATE INDEX orders_depa_status ON \"ORDERS\" (\"DEPAKEY\", \"ORD_STATUS\")"),
+        QStringLiteral("CREATE INDEX orders_driver ON \"ORDERS\" (\"DRIVKEY\", \"ZDRIV\")"),
+    };
+    for (const QString &sql : statements)
+        db.execDirect(sql);
+}
+
 struct Step
 {
     int version;
@@ -130,6 +153,7 @@ const std::vector<Step> &steps()
         {1, createFirstSchema},
         {2, keepLoginPasswordHash},
         {3, addCardBlockList},
+        {4, addFollowUp},
     };
     return all;
 }

@@ -171,6 +171,10 @@ void tst_ServerStartup::upgradesDatabaseOfOlderSchema()
         server.dataDir() + "/1000.db",
         {"DELETE FROM brx_schema WHERE version > 1",
          "DROP TABLE bad_card",
+         "DROP TABLE order_events",
+         "DROP INDEX orders_depa_status",
+         "DROP INDEX orders_driver",
+         "DELETE FROM counters WHERE name IN ('EMPZNO', 'DEPAZNO')",
          "DROP TABLE sessions",
          "CREATE TABLE sessions (loginref TEXT PRIMARY KEY, userkey INTEGER NOT NULL REFERENCES "
          "\"USERS\"(\"NUMKEY\") ON DELETE CASCADE, salt TEXT NOT NULL, passcheck TEXT NOT NULL, "
@@ -198,7 +202,7 @@ void tst_ServerStartup::refusesDatabaseItCannotServe_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("newer schema")
         << "INSERT INTO brx_schema (version) VALUES (99)"
-        << "company 1000: the database has schema version 99, newer than this server's 3";
+        << "company 1000: the database has schema version 99, newer than this server's 4";
     QTest::newRow("tables that differ")
         << "ALTER TABLE \"DRIV\" RENAME COLUMN \"ACTIVE\" TO \"AKTIV\""
         << "table DRIV has the columns NUMKEY,NUMBER,NAME,ADR1,ADR2,ADR3,HOMETEL,MOBTEL,AKTIV";
