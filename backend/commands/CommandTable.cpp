@@ -1,7 +1,9 @@
 #include "commands/CommandTable.h"
 
+#include "commands/DispatchCommands.h"
 #include "commands/OrderCommands.h"
 #include "commands/OrderEntryCommands.h"
+#include "commands/OverviewCommands.h"
 #include "commands/RecordCommands.h"
 #include "commands/RegisterChecks.h"
 #include "commands/RegisterCommands.h"
@@ -43,6 +45,8 @@ const CommandTable &CommandTable::standard()
         t.add(registerCommands());
         t.add(orderEntryCommands());
         t.add(orderCommands());
+        t.add(overviewCommands());
+        t.add(dispatchCommands());
         return t;
     }();
     return table;

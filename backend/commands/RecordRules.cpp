@@ -1,6 +1,7 @@
 #include "commands/RecordRules.h"
 
 #include "commands/Command.h"
+#include "commands/OverviewCommands.h"
 #include "commands/ServerClock.h"
 #include "commands/Texts.h"
 #include "protocol/Numbers.h"
@@ -105,6 +106,25 @@ bool assigns(const Table &table, const QList<Assignment> &assigned, const char *
     return assignedValue(table, assigned, field) != nullptr;
 }
 
+// A settled order keeps its driver, extra discount and settlement numbers: a record save may
+// not change them behind the shop's commands.
+QString checkSettledOrderSave(Database &db, const Table &table, qint64 key,
+                              const QList<Assignment> &assigned)
+{
+    const bool touchesSettlement = assigns(table, assigned, "DRIVKEY")
+                                   || assigns(table, assigned, "DRIVNO")
+                                   || assigns(table, assigned, "XDISCOUNT")
+                                   || assigns(table, assigned, "ZDRIV")
+                                   || assigns(table, assigned, "ZDEPA");
+    if (!touchesSettlement)
+        return {};
+    Rows rows = db.select(QStringLiteral("SELECT \"ORD_STATUS\" FROM \"ORDERS\" WHERE \"NUMKEY\" = ?"),
+                          {key});
+    if (rows.next() && rows.value(0).toDouble() >= 3)
+        return QStringLiteral("Endring er ikke tillatt etter ansattoppgjør");
+    return {};
+}
+
 } // namespace
 
 QString checkAssignments(const Table &table, const QList<Assignment> &assigned)
@@ -131,6 +151,15 @@ void afterSave(Database &db,
         if (created)
             fillNewOrder(db, key);
         computeNetAmounts(db, key);
+        // The rules let a save set the flag only on an order not cancelled before.
+        const QVariant *canceled = assignedValue(table, assigned, "CANCELED");
+        if (canceled && canceled->toString() == u"T")
+            logOrderEvent(db,
+                          key,
+                          QStringLiteral("CANCEL"),
+                          session,
+                          QStringLiteral("F"),
+                          QStringLiteral("T"));
     } else if (isTable(table, "MERC")) {
         refreshChoiceFlags(db, key);
     } else if (isTable(table, "USERS") && !created && assigns(table, assigned, "PASSWORD")) {
@@ -161,6 +190,13 @@ void moveDepartmentStreets(Database &db, qint64 department, double number)
 QString
 checkAgainstStored(Database &db, const Table &table, qint64 key, const QList<Assignment> &assigned)
 {
+    // Checked under the write lock: of two cancellations at once, the second is refused.
+    if (isTable(table, "ORDERS") && key != 0) {
+        const QVariant *canceled = assignedValue(table, assigned, "CANCELED");
+        if (canceled)
+            return checkCancellation(db, key, canceled->toString());
+        return checkSettledOrderSave(db, table, key, assigned);
+    }
     if (!isTable(table, "USERS") || key == 0)
         return {};
     const qsizetype levelField = table.fieldIndex(QLatin1StringView("ACCESSLEVEL"));

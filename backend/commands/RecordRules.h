@@ -36,7 +36,8 @@ void beforeSave(Database &db, const Table &table, qint64 key, const QList<Assign
 void moveDepartmentStreets(Database &db, qint64 department, double number);
 
 // A message when a save would break a rule that depends on the stored rows: the last
-// administrator keeps the level. Runs inside the save's transaction, before the save.
+// administrator keeps the level; a cancelled order stays cancelled, and an order settled with
+// its driver is not cancelled. Runs inside the save's transaction, before the save.
 QString
 checkAgainstStored(Database &db, const Table &table, qint64 key, const QList<Assignment> &assigned);
 

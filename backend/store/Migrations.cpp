@@ -141,6 +141,27 @@ void addFollowUp(Database &db)
         db.execDirect(sql);
 }
 
+// Step 5: each driver and department settlement keeps when it was made, by whom, for which
+// shop and driver, and how many of the shop's orders had to wait for a later one; a settlement
+// number is never given twice. A department settlement's orders are found by its number.
+void addSettlements(Database &db)
+{
+    const QString bigint = db.dialect() == Dialect::PostgreSQL ? QStringLiteral("BIGINT")
+                                                               : QStringLiteral("INTEGER");
+    db.execDirect(u"CREATE TABLE settlements (kind TEXT NOT NULL, number " + bigint
+                  + u" NOT NULL, depa_key " + bigint + u" NOT NULL, driv_key " + bigint
+                  + u" NOT NULL DEFAULT 0, at TEXT NOT NULL, user_id TEXT NOT NULL,"
+                    u" left_out INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (kind, number))");
+    db.execDirect(QStringLiteral("CREATE INDEX orders_zdepa ON \"ORDERS\" (\"ZDEPA\")"));
+}
+
+// Step 6: the overview finds an order by its number, and a customer's orders, by index.
+void addOverviewIndexes(Database &db)
+{
+    db.execDirect(QStringLiteral("CREATE INDEX orders_number ON \"ORDERS\" (\"NUMBER\")"));
+    db.execDirect(QStringLiteral("CREATE INDEX orders_custid ON \"ORDERS\" (\"CUSTID\")"));
+}
+
 struct Step
 {
     int version;
@@ -154,6 +175,8 @@ const std::vector<Step> &steps()
         {2, keepLoginPasswordHash},
         {3, addCardBlockList},
         {4, addFollowUp},
+        {5, addSettlements},
+        {6, addOverviewIndexes},
     };
     return all;
 }

@@ -4,6 +4,7 @@
 #include "frmMainMenu.h"
 #include "frmUserStatus.h"
 
+#include "state/FollowupState.h"
 #include "state/GlobalState.h"
 #include "state/LocalFiles.h"
 #include "state/Settings.h"
@@ -53,7 +54,7 @@ void RunStartupSteps(const QString &programFolder)
 {
     RegisterControls();
 
-    // The order-overview filter is reset here once the overview exists (followup/).
+    ResetOvFilter();
 
     gFtpHost = QString::fromLatin1(kDefaultFtpHost);
     gServerHost = QString::fromLatin1(kDefaultServerHost);

@@ -1,5 +1,8 @@
 #include "FollowupWindows.h"
 
+#include "frmDepaOrde.h"
+#include "frmDepaStatus.h"
+#include "frmOV.h"
 #include "frmShowOrder.h"
 
 #include "state/WindowRegistry.h"
@@ -7,4 +10,7 @@
 void RegisterFollowupWindows()
 {
     registerWindow(QStringLiteral("frmShowOrder"), openModally<frmShowOrder>);
+    registerWindow(QStringLiteral("frmOV"), openModally<frmOV>);
+    registerWindow(QStringLiteral("frmDepaOrde"), openModally<frmDepaOrde>);
+    registerWindow(QStringLiteral("frmDepaStatus"), openModally<frmDepaStatus>);
 }

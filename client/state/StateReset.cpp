@@ -33,6 +33,9 @@ void ResetState()
     DlgMGroupKey = {};
     gDepaKey = {};
     gOrderKey = {};
+    ResetOvFilter();
+    gSelDrivNum = {};
+    gSelDrivName = {};
     OrderCustKey = {};
     OrderInitDone = {};
     IsNight = {};

@@ -174,6 +174,10 @@ void tst_ServerStartup::upgradesDatabaseOfOlderSchema()
          "DROP TABLE order_events",
          "DROP INDEX orders_depa_status",
          "DROP INDEX orders_driver",
+         "DROP TABLE settlements",
+         "DROP INDEX orders_zdepa",
+         "DROP INDEX orders_number",
+         "DROP INDEX orders_custid",
          "DELETE FROM counters WHERE name IN ('EMPZNO', 'DEPAZNO')",
          "DROP TABLE sessions",
          "CREATE TABLE sessions (loginref TEXT PRIMARY KEY, userkey INTEGER NOT NULL REFERENCES "
@@ -202,7 +206,7 @@ void tst_ServerStartup::refusesDatabaseItCannotServe_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("newer schema")
         << "INSERT INTO brx_schema (version) VALUES (99)"
-        << "company 1000: the database has schema version 99, newer than this server's 4";
+        << "company 1000: the database has schema version 99, newer than this server's 6";
     QTest::newRow("tables that differ")
         << "ALTER TABLE \"DRIV\" RENAME COLUMN \"ACTIVE\" TO \"AKTIV\""
         << "table DRIV has the columns NUMKEY,NUMBER,NAME,ADR1,ADR2,ADR3,HOMETEL,MOBTEL,AKTIV";

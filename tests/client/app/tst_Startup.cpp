@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "state/FollowupState.h"
 #include "state/GlobalState.h"
 
 #include "ScriptedSeams.h"
@@ -17,6 +18,7 @@ private slots:
     void startupState_data();
     void startupState();
     void resetsEarlierLoginState();
+    void resetsOverviewFilter();
     void controlRegistration();
 };
 
@@ -114,6 +116,30 @@ void tst_Startup::resetsEarlierLoginState()
     QCOMPARE(gUserNo, 0.0);
     QCOMPARE(gAccessLevel, 0.0);
     QCOMPARE(gServerHost, QStringLiteral("localhost"));
+}
+
+void tst_Startup::resetsOverviewFilter()
+{
+    QTemporaryDir dir;
+    gOvFromDate = QStringLiteral("20260301");
+    gOvToDate = QStringLiteral("20260310");
+    gOvDepaKey = 15;
+    gOvCustID = QStringLiteral("22334455");
+    gOvOrderNum = QStringLiteral("1001");
+    gOvDrivKey = 4;
+    gOvUserKey = 2;
+    gOvPicDel = QStringLiteral("P");
+    TestSeams seams;
+    RunStartupSteps(dir.path());
+    QCOMPARE(gOvFromDate, QString());
+    QCOMPARE(gOvToDate, QString());
+    QCOMPARE(gOvDepaKey, 0.0);
+    QCOMPARE(gOvCustID, QString());
+    QCOMPARE(gOvOrderNum, QString());
+    QCOMPARE(gOvDrivKey, 0.0);
+    QCOMPARE(gOvUserKey, 0.0);
+    // Empty until the filter window is confirmed: neither pick-up, delivery nor both.
+    QCOMPARE(gOvPicDel, QString());
 }
 
 void tst_Startup::controlRegistration()
