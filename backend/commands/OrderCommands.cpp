@@ -2,6 +2,7 @@
 
 #include "commands/ListLayout.h"
 #include "commands/Parameters.h"
+#include "commands/SettlementReceipts.h"
 #include "commands/ServerClock.h"
 #include "commands/Texts.h"
 #include "protocol/Answer.h"
@@ -18,19 +19,16 @@
 
 namespace brxserver {
 
+// The receipt texts share their amounts, card numbers and payment names.
+using Receipts::amountText;
+using Receipts::maskedCardNumber;
+using Receipts::paymentName;
+
 namespace {
 
 QString flagText(const QVariant &value)
 {
     return value.toString() == u"T" ? QStringLiteral("T") : QStringLiteral("F");
-}
-
-// An amount with two decimals and a decimal comma, as the order taker reads amounts.
-QString amountText(double value)
-{
-    QString text = QString::number(std::round(value * 100) / 100, 'f', 2);
-    text.replace(u'.', u',');
-    return text == u"-0,00" ? QStringLiteral("0,00") : text;
 }
 
 std::optional<qint64> keyParameter(CommandContext &c)
@@ -184,33 +182,6 @@ QString receiptAmountLine(const QString &label, double amount)
     const QString value = amountText(amount);
     const qsizetype room = ReceiptWidth - label.size() - value.size();
     return label + QString(std::max<qsizetype>(room, 1), u' ') + value;
-}
-
-// A card number as every composed text shows it: its last four digits after four stars.
-QString maskedCardNumber(const QString &number)
-{
-    QString digits;
-    for (const QChar ch : number) {
-        if (ch.isDigit())
-            digits += ch;
-    }
-    return digits.isEmpty() ? QString() : QStringLiteral("****") + digits.right(4);
-}
-
-QString paymentName(int type)
-{
-    switch (type) {
-    case 1:
-        return QStringLiteral("Kontant");
-    case 2:
-        return QStringLiteral("Kort");
-    case 3:
-        return QStringLiteral("Konto");
-    case 4:
-        return QStringLiteral("Forh\u00E5ndsbetalt");
-    default:
-        return QString::number(type);
-    }
 }
 
 // The receipt of one order: the shop, the order number and when it was taken, the customer and

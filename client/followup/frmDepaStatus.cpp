@@ -26,7 +26,8 @@ void frmDepaStatus::build()
     layout->addWidget(lblHead);
     m_lstList = makeFixedList("lstList");
     m_lstList->setMinimumSize(
-        m_lstList->fontMetrics().horizontalAdvance(lblHead->text() + u"MMMMMMMMMMMM"_s),
+        // Room for the time after "Tid" (date and clock), the frame and a scroll bar.
+        m_lstList->fontMetrics().horizontalAdvance(lblHead->text() + QString(24, u'M')),
         m_lstList->fontMetrics().height() * 16);
     layout->addWidget(m_lstList, 1);
     m_lblFailed = new QLabel(this);
