@@ -10,6 +10,11 @@
 #include "commands/RegisterLists.h"
 #include "commands/SessionCommands.h"
 #include "commands/SettingsCommands.h"
+#include "reports/AccountReports.h"
+#include "reports/BusinessReports.h"
+#include "reports/InvoiceReports.h"
+#include "reports/LogReports.h"
+#include "reports/SettlementReports.h"
 
 namespace brxserver {
 
@@ -47,6 +52,11 @@ const CommandTable &CommandTable::standard()
         t.add(orderCommands());
         t.add(overviewCommands());
         t.add(dispatchCommands());
+        t.add(businessReportCommands());
+        t.add(settlementReportCommands());
+        t.add(logReportCommands());
+        t.add(accountReportCommands());
+        t.add(invoiceReportCommands());
         return t;
     }();
     return table;

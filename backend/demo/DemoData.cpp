@@ -1,5 +1,6 @@
 #include "demo/DemoData.h"
 
+#include "demo/DemoHistory.h"
 #include "store/Catalog.h"
 #include "store/ChoiceLists.h"
 #include "store/Database.h"
@@ -419,7 +420,7 @@ bool hasUsers(Database &db)
 
 } // namespace
 
-bool createDemoData(Database &db, const QDate &today)
+bool createDemoData(Database &db, const QDate &today, int historyDays)
 {
     WriteTransaction transaction(db);
     if (hasUsers(db))
@@ -431,6 +432,7 @@ bool createDemoData(Database &db, const QDate &today)
     addMerchandise(db);
     addStreets(db);
     addCustomers(db, today);
+    createDemoHistory(db, today, historyDays);
     transaction.commit();
     return true;
 }

@@ -34,6 +34,9 @@ QList<QCommandLineOption> optionList()
          QStringLiteral("user:password")},
         {QStringLiteral("demo"),
          QStringLiteral("Serve the demo company 1000 and fill it with demo data when empty.")},
+        {QStringLiteral("demo-history-days"),
+         QStringLiteral("Days of settled orders before today in new demo data (default 28)."),
+         QStringLiteral("days")},
         {QStringLiteral("workers"),
          QStringLiteral("Number of worker threads (default: 4, or the number of cores if more)."),
          QStringLiteral("n")},
@@ -133,6 +136,12 @@ parseOptions(const QStringList &arguments, QString *error, bool *helpAsked)
             return fail(error, QStringLiteral("--admin needs --company"));
     }
     o.demo = parser.isSet(QStringLiteral("demo"));
+    if (parser.isSet(QStringLiteral("demo-history-days"))) {
+        bool ok = false;
+        o.demoHistoryDays = parser.value(QStringLiteral("demo-history-days")).toInt(&ok);
+        if (!ok || o.demoHistoryDays < 0 || o.demoHistoryDays > 366)
+            return fail(error, QStringLiteral("--demo-history-days wants 0 to 366"));
+    }
     if (parser.isSet(QStringLiteral("workers"))
         && !positiveNumber(parser.value(QStringLiteral("workers")), &o.workers))
         return fail(error, QStringLiteral("--workers wants a positive number"));

@@ -20,6 +20,7 @@ struct ServerOptions
     QString adminUser;     // with adminPassword: an administrator in each named company
     QString adminPassword;
     bool demo = false;
+    int demoHistoryDays = 28; // evenings of orders before today in new demo data
     int workers = 4;
     int requestTimeoutMs = 10000;
     QDateTime fixedTime; // invalid: the real clock

@@ -55,7 +55,8 @@ QString prepare(const ServerOptions &options, const QString &companyId)
         if (!error.isEmpty())
             return error;
         if (options.demo && companyId == DemoCompany) {
-            const bool created = createDemoData(*db, ServerClock::now().date());
+            const bool created
+                = createDemoData(*db, ServerClock::now().date(), options.demoHistoryDays);
             qInfo().noquote() << (created ? "demo data created in company"
                                           : "demo company already has data:")
                               << companyId;

@@ -12,6 +12,7 @@
 
 #include "followup/FollowupWindows.h"
 #include "orders/OrderWindows.h"
+#include "printing/ReportWindows.h"
 
 #include "common/Files.h"
 #include "common/Messages.h"
@@ -105,6 +106,7 @@ void RegisterAllWindows()
     RegisterRegisterWindows();
     RegisterOrderWindows();
     RegisterFollowupWindows();
+    RegisterReportWindows();
 }
 
 bool RunLogin()

@@ -6,6 +6,7 @@
 #include "common/WindowUtils.h"
 #include "core/NumberText.h"
 #include "core/Numbers.h"
+#include "printing/RequestReport.h"
 #include "server/GenericCalls.h"
 #include "state/GlobalState.h"
 #include "state/OrderState.h"
@@ -146,8 +147,8 @@ void frmCustSrch::cmdOK_Click()
         return;
     const double key = item->data(Qt::UserRole).toDouble();
     if (m_purpose == kAccountStatement) {
-        // The statement is composed by the server; its lines go to the report output.
-        RequestReportExchange(u"R_CUSTACCOUNT"_s, GeneralNumberText(key));
+        // The statement is composed by the server and shown in the preview.
+        RequestReport(u"R_CUSTACCOUNT"_s, GeneralNumberText(key));
         accept();
         return;
     }

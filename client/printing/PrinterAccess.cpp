@@ -1,10 +1,12 @@
 #include "PrinterAccess.h"
 
+#include "common/Modal.h"
 #include "state/GlobalState.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -67,6 +69,15 @@ Selection &selection()
 }
 
 } // namespace
+
+bool PrinterSystem::choosePrinter(QPrinter &printer, int pageCount, QWidget *parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setObjectName(u"dlgPrint"_s);
+    dialog.setMinMax(1, qMax(1, pageCount));
+    dialog.setFromTo(1, qMax(1, pageCount));
+    return runModal(dialog) == QDialog::Accepted;
+}
 
 bool PaintLines(QPrinter &printer, const PrintJob &job)
 {

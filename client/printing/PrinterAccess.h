@@ -8,6 +8,7 @@
 #include <memory>
 
 class QPrinter;
+class QWidget;
 
 // The system's printers (CUPS through Qt's print support): which are installed, their fonts,
 // and printing lines of text on one. Tests install printers of their own and record the jobs.
@@ -35,6 +36,9 @@ public:
     // Prints the lines, one a line, and hands the job to the spooler; false when the printer
     // would not take it.
     virtual bool print(const PrintJob &job) = 0;
+    // Asks for the printer and the pages of a document of pageCount pages in the system's print
+    // dialog (opened through runModal as "dlgPrint"); false when the user cancelled.
+    virtual bool choosePrinter(QPrinter &printer, int pageCount, QWidget *parent);
 };
 
 // Lays the job's lines out on the printer's pages, one text line each, a new page when one is

@@ -7,8 +7,12 @@
 
 QStringList ServerProcess::demoArguments()
 {
-    return {
-        QStringLiteral("--demo"), QStringLiteral("--fixed-time"), QStringLiteral("20240517123456")};
+    return {QStringLiteral("--demo"),
+            QStringLiteral("--fixed-time"),
+            QStringLiteral("20240517123456"),
+            // The tests count on a demo without its weeks of order history.
+            QStringLiteral("--demo-history-days"),
+            QStringLiteral("0")};
 }
 
 ServerProcess::ServerProcess(QStringList arguments)

@@ -12,7 +12,8 @@
 class ServerProcess
 {
 public:
-    // The demo company and the clock standing at 17 May 2024 12:34:56, unless told otherwise.
+    // The demo company without its order history and the clock standing at 17 May 2024
+    // 12:34:56, unless told otherwise.
     static QStringList demoArguments();
 
     explicit ServerProcess(QStringList arguments = demoArguments());

@@ -227,7 +227,8 @@ void tst_OverviewE2E::aDayInTheOverview()
 void tst_OverviewE2E::beforeSixTheDayBefore()
 {
     // At 05:59 on 18 May the overview still shows the evening of 17 May.
-    ServerProcess early({u"--demo"_s, u"--fixed-time"_s, u"20240518055900"_s});
+    ServerProcess early(
+        {u"--demo"_s, u"--fixed-time"_s, u"20240518055900"_s, u"--demo-history-days"_s, u"0"_s});
     QVERIFY2(early.start(), qPrintable(early.error()));
     logIn(early);
     frmOV window;

@@ -22,14 +22,16 @@ namespace {
 // The windows the program opens by name that no subsystem makes yet. A window that lands
 // registers itself and leaves this list, until it is empty.
 const QStringList kNotMadeYet = {
-    u"ProgUp"_s,          u"frmCnfComp"_s,      u"frmCnfInvo"_s,      u"frmCnfMisc"_s,
-    u"frmCnfPrint"_s,     u"frmCnfRem"_s,       u"frmCreaCred"_s,     u"frmDBMaint"_s,
-    u"frmInvoGen"_s,      u"frmPrCCSend"_s,     u"frmPrCanLog"_s,     u"frmPrCust"_s,
-    u"frmPrDepaZList"_s,  u"frmPrDepaZOne"_s,   u"frmPrDriv"_s,       u"frmPrDrivStat"_s,
-    u"frmPrDrivZList"_s,  u"frmPrDrivZOne"_s,   u"frmPrInvoJo"_s,     u"frmPrInvoS"_s,
-    u"frmPrKMList"_s,     u"frmPrMerc"_s,       u"frmPrOneRem"_s,     u"frmPrRemList"_s,
-    u"frmPrSalDep"_s,     u"frmPrSalMerc"_s,    u"frmPrTaxRepDet"_s,  u"frmPrTaxRepSum"_s,
-    u"frmPrXDiscLog"_s,   u"frmRegPay"_s,
+    u"ProgUp"_s,
+    u"frmCnfComp"_s,
+    u"frmCnfInvo"_s,
+    u"frmCnfMisc"_s,
+    u"frmCnfPrint"_s,
+    u"frmCnfRem"_s,
+    u"frmCreaCred"_s,
+    u"frmDBMaint"_s,
+    u"frmInvoGen"_s,
+    u"frmRegPay"_s,
 };
 
 // Windows that other windows open by name, not the main menu or the login window.

@@ -339,12 +339,14 @@ void tst_frmCustSrch::accountStatement()
     QTest::mouseClick(child<QPushButton>(window, "cmdOK"), Qt::LeftButton);
     QVERIFY(window.isVisible());
 
-    // Enter on a customer asks for the statement with its key and closes the window.
+    // Enter on a customer asks for the statement with its key, shows it in the preview (closed
+    // here at once) and closes the window.
     list->setCurrentRow(2);
     fx.answer("");
+    fx.seams.modal->on(u"frmQP"_s, [](QDialog &preview) { preview.reject(); });
     QTest::keyClick(list, Qt::Key_Return);
     QVERIFY(!window.isVisible());
-    QCOMPARE(fx.opened(), QStringList());
+    QCOMPARE(fx.opened(), QStringList{u"frmQP"_s});
     QCOMPARE(m_orders, QList<double>());
     QList<QByteArray> requests;
     for (QByteArray raw : fx.server.received())

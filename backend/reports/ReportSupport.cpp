@@ -1,0 +1,128 @@
+#include "reports/ReportSupport.h"
+
+#include "commands/Parameters.h"
+#include "commands/Texts.h"
+#include "protocol/Answer.h"
+#include "protocol/Numbers.h"
+#include "protocol/Request.h"
+#include "store/Database.h"
+
+#include <QDate>
+
+#include <cmath>
+
+namespace brxserver::ReportSupport {
+
+std::optional<QStringList> arguments(CommandContext &c, qsizetype count)
+{
+    std::optional<QStringList> parts = splitParameters(c.request.parameters, count);
+    if (!parts) {
+        refuseArguments(c);
+        return std::nullopt;
+    }
+    for (QString &part : *parts)
+        part = part.trimmed();
+    return parts;
+}
+
+void refuseArguments(CommandContext &c)
+{
+    c.answer.setMessage(Texts::badParameters(c.request.command));
+}
+
+std::optional<QString> dateArgument(const QString &text)
+{
+    if (text.isEmpty())
+        return QString();
+    if (text.size() != 8 || !QDate::fromString(text, QStringLiteral("yyyyMMdd")).isValid())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<qint64> keyArgument(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    const std::optional<qint64> key = parseWholeNumber(text);
+    if (!key || *key < 0)
+        return std::nullopt;
+    return key;
+}
+
+void addPeriod(QString &where,
+               QVariantList &binds,
+               const QString &column,
+               const QString &from,
+               const QString &to)
+{
+    if (!from.isEmpty()) {
+        where += u" AND " + column + u" >= ?";
+        binds.append(from);
+    }
+    if (!to.isEmpty()) {
+        where += u" AND " + column + u" <= ?";
+        binds.append(to);
+    }
+}
+
+namespace {
+
+KeyRange keyRange(Rows &rows)
+{
+    if (!rows.next() || rows.value(0).isNull())
+        return {};
+    return {rows.value(0).toLongLong(), rows.value(1).toLongLong()};
+}
+
+} // namespace
+
+KeyRange orderKeys(Database &db, const QString &from, const QString &to)
+{
+    QString where = QStringLiteral(" WHERE 1 = 1");
+    QVariantList binds;
+    addPeriod(where, binds, QStringLiteral("\"ORDDATE\""), from, to);
+    Rows rows
+        = db.select(u"SELECT MIN(\"NUMKEY\"), MAX(\"NUMKEY\") FROM \"ORDERS\"" + where, binds);
+    return keyRange(rows);
+}
+
+KeyRange lineKeys(Database &db, const KeyRange &orders)
+{
+    Rows rows = db.select(QStringLiteral("SELECT MIN(\"NUMKEY\"), MAX(\"NUMKEY\") FROM \"ORDELIN\""
+                                         " WHERE \"ORDEKEY\" BETWEEN ? AND ?"),
+                          {orders.first, orders.last});
+    return keyRange(rows);
+}
+
+std::optional<QString> departmentName(Database &db, qint64 key)
+{
+    Rows rows
+        = db.select(QStringLiteral("SELECT \"NAME\" FROM \"DEPA\" WHERE \"NUMKEY\" = ?"), {key});
+    if (!rows.next())
+        return std::nullopt;
+    return rows.value(0).toString().trimmed();
+}
+
+std::optional<QString> chosenName(Database &db, const char *table, const char *column, qint64 key)
+{
+    if (key == 0)
+        return QStringLiteral("Alle");
+    Rows rows = db.select(u"SELECT \"" + QLatin1StringView(column) + u"\" FROM \""
+                              + QLatin1StringView(table) + u"\" WHERE \"NUMKEY\" = ?",
+                          {key});
+    if (!rows.next())
+        return std::nullopt;
+    return rows.value(0).toString().trimmed();
+}
+
+qint64 cents(double amount)
+{
+    return qint64(std::llround(amount * 100));
+}
+
+double fromCents(qint64 cents)
+{
+    return double(cents) / 100;
+}
+
+} // namespace brxserver::ReportSupport
