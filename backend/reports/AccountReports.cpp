@@ -66,6 +66,9 @@ void customerAccount(CommandContext &c)
     if (!customer.value(7).toString().trimmed().isEmpty())
         info.append({QStringLiteral("Konto"), customer.value(7).toString().trimmed()});
     m.info(info);
+    // A statement sent to the customer: letter layout, room for the letterhead at the top.
+    m.version2();
+    m.headingTable(QStringLiteral("Kontoutskrift"), info);
     m.closingRow(true);
 
     Rows rows = c.db.select(u"SELECT \"ORDDATE\", \"NUMBER\", \"DEL_STREET\", \"DEL_HOUSENO\","

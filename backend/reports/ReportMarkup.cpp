@@ -128,6 +128,19 @@ void ReportMarkup::endTable()
     line(u'Z', QStringLiteral("ENDTABLE"));
 }
 
+void ReportMarkup::headingTable(const QString &title,
+                                const QList<std::pair<QString, QString>> &info)
+{
+    format(QStringLiteral("<9000"));
+    header({});
+    startTable();
+    row({title});
+    for (const auto &[label, value] : info)
+        row({label + u": " + value});
+    endTable();
+    text(QString());
+}
+
 void ReportMarkup::text(const QString &text)
 {
     line(u'X', ReportText::cell(text));

@@ -47,6 +47,9 @@ public:
     void row(const QStringList &cells); // D
     void endTable();                    // Z ENDTABLE
     void text(const QString &line);     // X, only outside a table
+    // The title and the information as a table of their own, for the layouts that print no page
+    // headers (versions 2 and 3): the document starts at its first table.
+    void headingTable(const QString &title, const QList<std::pair<QString, QString>> &info);
     void newPage();                     // Z NEWPAGE
 
     // A whole table: format, header, STARTTABLE, the rows, ENDTABLE.

@@ -392,11 +392,16 @@ void oneDriverSettlement(CommandContext &c)
             m, title, u"Ansattoppgj\u00F8r nr " + QString::number(*number) + u" finnes ikke.");
         return;
     }
+    const QList<std::pair<QString, QString>> info{
+        {QStringLiteral("Avdeling"), s->department},
+        {QStringLiteral("Sj\u00E5f\u00F8r"), s->driver},
+        {QStringLiteral("Tid"), whenText(s->at)},
+        {QStringLiteral("Oppgjort av"), s->userId}};
     m.title(title);
-    m.info({{QStringLiteral("Avdeling"), s->department},
-            {QStringLiteral("Sj\u00E5f\u00F8r"), s->driver},
-            {QStringLiteral("Tid"), whenText(s->at)},
-            {QStringLiteral("Oppgjort av"), s->userId}});
+    m.info(info);
+    // A copy of the settlement as the driver's sheet: no page headers, a page list of its own.
+    m.version3();
+    m.headingTable(title, info);
     m.closingRow(true);
 
     Rows rows = c.db.select(u"SELECT \"NUMBER\", \"PAYTYPE\", \"CCNO\", \"DEL_STREET\","

@@ -461,6 +461,17 @@ void tst_ServerReportsB::showsOneDriverSettlement()
         report("R_DRIVZONE", "1"),
         Lines({w(u"T Ansattoppgjør nr 1"),
                w(u"I Avdeling%SENTRUM$Sjåfør%11 PER OLSEN$Tid%17.05.2024 12:34$Oppgjort av%BOSS"),
+               "Z VERSION_3",
+               "F <9000",
+               "H ",
+               "Z STARTTABLE",
+               w(u"D Ansattoppgjør nr 1"),
+               "D Avdeling: SENTRUM",
+               w(u"D Sjåfør: 11 PER OLSEN"),
+               "D Tid: 17.05.2024 12:34",
+               "D Oppgjort av: BOSS",
+               "Z ENDTABLE",
+               "X ",
                "O 1",
                "F <1000|<2200|<3800|>1400|>1400|>1400",
                w(u"H Nr|Betaling|Levert til|Bestilt|Ekstrarabatt|Betalt"),
@@ -508,7 +519,9 @@ void tst_ServerReportsB::driverSettlementAgreesWithReceipt_data()
 void tst_ServerReportsB::driverSettlementAgreesWithReceipt()
 {
     QFETCH(QByteArray, number);
-    const QList<QList<QByteArrayList>> tables = tablesOf(report("R_DRIVZONE", number));
+    // The first table is the heading (title and information) of the driver's sheet.
+    const QList<QList<QByteArrayList>> tables
+        = tablesOf(report("R_DRIVZONE", number)).mid(1);
     QCOMPARE(tables.size(), 2);
     const QByteArrayList receiptLines = receipt("PRINTEMPZ", number);
     const QByteArrayList &sum = tables[0].last();
@@ -650,8 +663,11 @@ void tst_ServerReportsB::showsCustomerAccount()
     QCOMPARE(lines.mid(0, 2),
              Lines({"T Kontoutskrift",
                     "I Kunde%FIRMA AS$Kunde ID%22334455$Fakturaadresse%POSTBOKS 7 0101 OSLO"}));
+    // A letter: the heading table first (no page headers in this layout).
+    QVERIFY(lines.contains("Z VERSION_2"));
+    QCOMPARE(tablesOf(lines).value(0).value(0), QByteArrayList{"Kontoutskrift"});
     // Only the order on account; the customer owes it, none of it invoiced yet.
-    QCOMPARE(tablesOf(lines),
+    QCOMPARE(tablesOf(lines).mid(1),
              QList<QList<QByteArrayList>>(
                  {{{"17.05.2024", number(m_account), "STORGATA 12", "", "389,00"},
                    {"Sum", "1", w(u"bestillinger på konto"), "", "389,00"}},
@@ -662,7 +678,7 @@ void tst_ServerReportsB::showsCustomerAccount()
 
     // A customer without orders on account.
     const QList<QList<QByteArrayList>> none = tablesOf(report("R_CUSTACCOUNT", "1"));
-    QCOMPARE(none.value(0),
+    QCOMPARE(none.value(1),
              QList<QByteArrayList>({{"Sum", "0", w(u"bestillinger på konto"), "", "0,00"}}));
     QCOMPARE(textsOf(report("R_CUSTACCOUNT", "99")), QByteArrayList{"Kunden finnes ikke."});
 }
