@@ -30,9 +30,10 @@ void ReportMarkup::info(const QList<std::pair<QString, QString>> &lines)
     const auto clean = [](QString text) {
         return ReportText::cell(text).replace(u'$', u' ').replace(u'%', u' ');
     };
+    // The client prints every value where the widest label ends: ": " keeps them apart.
     QStringList joined;
     for (const auto &[label, value] : lines)
-        joined.append(clean(label) + u'%' + clean(value));
+        joined.append(clean(label) + u": %" + clean(value));
     line(u'I', joined.join(u'$'));
 }
 

@@ -3,6 +3,7 @@
 #include "reports/BusinessReports.h"
 
 #include "protocol/Answer.h"
+#include "reports/EmptyReport.h"
 #include "reports/ReportMarkup.h"
 #include "reports/ReportSupport.h"
 #include "store/Database.h"
@@ -305,11 +306,12 @@ void salesPerDepartmentReport(CommandContext &c)
     Day all;
     QList<std::pair<QString, Day>> sums;
     for (const Department &d : std::as_const(departments)) {
-        m.fontSize(10);
-        m.text(d.name);
-        m.fontSize(8);
+        // The shop names its table in the header's first cell: the page starts with the first
+        // table, so a line of text before it would not be printed.
+        QStringList shopHeader = header;
+        shopHeader[0] = d.name;
         m.format(format);
-        m.header(header);
+        m.header(shopHeader);
         m.startTable();
         Day sum;
         for (const auto &[date, day] : byDepartment[d.key]) {
@@ -322,7 +324,7 @@ void salesPerDepartmentReport(CommandContext &c)
         all.add(sum);
     }
     if (departments.isEmpty())
-        m.text(QStringLiteral("Ingen salg i perioden."));
+        nothingToShow(m, QStringLiteral("Ingen salg i perioden."));
     if (*department == 0 && !departments.isEmpty()) {
         m.fontSize(10);
         m.text(QStringLiteral("Alle avdelinger"));

@@ -309,7 +309,9 @@ void DrawPageHeaders(frmQP &window, const QString &title, const QString &informa
     const QString user = userHidden ? QString() : gUserName;
     const QDateTime printed = localClock().now();
     const QString printTime = u"Skrevet ut "_s
-                              + QLocale().toString(printed.date(), QLocale::ShortFormat)
+                              // The users' own short date (dd.mm.yyyy), whatever the machine's locale.
+                              + QLocale(QLocale::NorwegianBokmal, QLocale::Norway)
+                                    .toString(printed.date(), QLocale::ShortFormat)
                               + u"  kl "_s + printed.time().toString(u"hh:mm"_s);
     // The document keeps this much of a text; the title is centred on what is drawn.
     const QString shownTitle = title.left(PrintDocument::MaxTextLength);

@@ -282,41 +282,41 @@ void tst_ServerReports::composesMarkup_data()
     QTest::addColumn<QString>("header");
 
     QTest::newRow("customers") << QByteArray("R_CUST") << u"0"_qs << u"Kunder"_qs
-                               << u"Utvalg%Alle"_qs
+                               << u"Utvalg: %Alle"_qs
                                << u"Kunde ID|Navn|Adresse|Poststed|Type|Konto|Rabatt"_qs;
     QTest::newRow("drivers") << QByteArray("R_DRIV") << u"1"_qs << u"Sjåfører"_qs
-                             << u"Sortering%Navn"_qs << u"Nr|Navn|Adresse|Telefon|Mobil|Aktiv"_qs;
+                             << u"Sortering: %Navn"_qs << u"Nr|Navn|Adresse|Telefon|Mobil|Aktiv"_qs;
     QTest::newRow("merchandise")
-        << QByteArray("R_MERC") << u"1¹0"_qs << u"Varer"_qs << u"Sortering%Kode$Varegruppe%Alle"_qs
+        << QByteArray("R_MERC") << u"1¹0"_qs << u"Varer"_qs << u"Sortering: %Kode$Varegruppe: %Alle"_qs
         << u"Kode|Navn|Varegruppe|Pris|Pris liten|Halv MVA|Rabatt|Aktiv"_qs;
     QTest::newRow("sales per merchandise")
         << QByteArray("R_SALMERC") << u"1¹1¹3¹20240510¹20240516"_qs << u"Salg pr. vare"_qs
-        << u"Periode%10.05.2024 - 16.05.2024$Avdeling%SENTRUM$Varegruppe%PIZZA$Selger%LISE BERG"_qs
+        << u"Periode: %10.05.2024 - 16.05.2024$Avdeling: %SENTRUM$Varegruppe: %PIZZA$Selger: %LISE BERG"_qs
         << u"Varegruppe|Kode|Vare|Str|Antall|Beløp"_qs;
     QTest::newRow("sales per department")
         << QByteArray("R_SALDEP") << u"20240510¹20240516¹2"_qs << u"Salg pr. avdeling"_qs
-        << u"Periode%10.05.2024 - 16.05.2024$Avdeling%MAJORSTUEN"_qs
-        << u"Dato|Ordrer|Varer|Utkjøring|Avrunding|Bestilt|Ekstrarabatt|Sum"_qs;
+        << u"Periode: %10.05.2024 - 16.05.2024$Avdeling: %MAJORSTUEN"_qs
+        << u"MAJORSTUEN|Ordrer|Varer|Utkjøring|Avrunding|Bestilt|Ekstrarabatt|Sum"_qs;
     QTest::newRow("VAT detailed")
         << QByteArray("R_TAXREP") << u"3¹20240510¹"_qs << u"MVA rapport - detaljert"_qs
-        << u"Periode%10.05.2024 - $Avdeling%GRØNLAND"_qs
+        << u"Periode: %10.05.2024 - $Avdeling: %GRØNLAND"_qs
         << u"Dato|Ordre|Betaling|Grunnlag full sats|MVA full sats|Grunnlag halv sats|"
            u"MVA halv sats|Avrunding|Sum"_qs;
     QTest::newRow("VAT summary")
         << QByteArray("R_TAXREPSUM") << u"1¹¹"_qs << u"MVA rapport - sammendrag"_qs
-        << u"Periode% - $Avdeling%SENTRUM"_qs
+        << u"Periode: % - $Avdeling: %SENTRUM"_qs
         << u"Dato|Ordrer|Grunnlag full sats|MVA full sats|Grunnlag halv sats|MVA halv sats|"
            u"Avrunding|Sum"_qs;
     QTest::newRow("driver statistics")
         << QByteArray("R_DRIVSTAT") << u"20240501¹20240531"_qs << u"Sjåfør-statistikk"_qs
-        << u"Periode%01.05.2024 - 31.05.2024"_qs
+        << u"Periode: %01.05.2024 - 31.05.2024"_qs
         << u"Nr|Sjåfør|Ordrer|Turer|Km t/r|Bestilt|Ekstrarabatt|Sum"_qs;
     QTest::newRow("kilometres") << QByteArray("R_KMLIST") << u"1¹20240510¹20240516"_qs
                                 << u"Kilometer liste"_qs
-                                << u"Periode%10.05.2024 - 16.05.2024$Sjåfør%11 PER OLSEN"_qs
+                                << u"Periode: %10.05.2024 - 16.05.2024$Sjåfør: %11 PER OLSEN"_qs
                                 << u"Dato|Ut|Inn|Ordre|Adresse|Poststed|Km t/r"_qs;
     QTest::newRow("card transfer") << QByteArray("R_CCSEND") << u"20240510¹20240516"_qs
-                                   << u"Kort-overføring"_qs << u"Periode%10.05.2024 - 16.05.2024"_qs
+                                   << u"Kort-overføring"_qs << u"Periode: %10.05.2024 - 16.05.2024"_qs
                                    << u"Dato|Tid|Ordre|Avdeling|Kort|Utløp|Aut.kode|Beløp"_qs;
 }
 
@@ -517,7 +517,9 @@ void tst_ServerReports::salesPerDepartmentAddUp()
         extra += o.extraDiscount;
     }
     if (orders == 0) {
-        QCOMPARE(r.tables.size(), 0);
+        // An empty table starts the page, so that the text is printed.
+        QCOMPARE(r.tables.size(), 1);
+        QVERIFY(r.tables.first().rows.isEmpty());
         QCOMPARE(r.texts, QStringList{u"Ingen salg i perioden."_qs});
         return;
     }

@@ -322,18 +322,18 @@ void tst_ServerReportsB::listsDriverSettlements_data()
 
     QTest::newRow("all departments, open period")
         << "0" + Sep + Sep << QByteArrayList{"1", "2", "3"}
-        << QByteArray("I Avdeling%Alle$Periode% - ");
+        << QByteArray("I Avdeling: %Alle$Periode: % - ");
     QTest::newRow("one department")
         << "1" + Sep + "20240501" + Sep + "20240531" << QByteArrayList{"1", "2"}
-        << QByteArray("I Avdeling%SENTRUM$Periode%01.05.2024 - 31.05.2024");
+        << QByteArray("I Avdeling: %SENTRUM$Periode: %01.05.2024 - 31.05.2024");
     QTest::newRow("the day of the settlement, both ends counting")
         << "0" + Sep + "20240510" + Sep + "20240510" << QByteArrayList{"3"}
-        << QByteArray("I Avdeling%Alle$Periode%10.05.2024 - 10.05.2024");
+        << QByteArray("I Avdeling: %Alle$Periode: %10.05.2024 - 10.05.2024");
     QTest::newRow("from a date on") << "0" + Sep + "20240511" + Sep << QByteArrayList{"1", "2"}
-                                    << QByteArray("I Avdeling%Alle$Periode%11.05.2024 - ");
+                                    << QByteArray("I Avdeling: %Alle$Periode: %11.05.2024 - ");
     QTest::newRow("none in the period")
         << "2" + Sep + "20240511" + Sep + "20240531" << QByteArrayList{}
-        << QByteArray("I Avdeling%NORD$Periode%11.05.2024 - 31.05.2024");
+        << QByteArray("I Avdeling: %NORD$Periode: %11.05.2024 - 31.05.2024");
 }
 
 void tst_ServerReportsB::listsDriverSettlements()
@@ -460,7 +460,7 @@ void tst_ServerReportsB::showsOneDriverSettlement()
     QCOMPARE(
         report("R_DRIVZONE", "1"),
         Lines({w(u"T Ansattoppgjør nr 1"),
-               w(u"I Avdeling%SENTRUM$Sjåfør%11 PER OLSEN$Tid%17.05.2024 12:34$Oppgjort av%BOSS"),
+               w(u"I Avdeling: %SENTRUM$Sjåfør: %11 PER OLSEN$Tid: %17.05.2024 12:34$Oppgjort av: %BOSS"),
                "Z VERSION_3",
                "F <9000",
                "H ",
@@ -542,7 +542,7 @@ void tst_ServerReportsB::departmentSettlementAgreesWithReceipt()
     const Lines lines = report("R_DEPAZONE", "1");
     QCOMPARE(lines.value(0), w(u"T Avdelingsoppgjør nr 1"));
     QCOMPARE(lines.value(1),
-             "I Avdeling%SENTRUM$Tid%17.05.2024 12:34$Oppgjort av%BOSS$Bestillinger%17.05.2024 - "
+             "I Avdeling: %SENTRUM$Tid: %17.05.2024 12:34$Oppgjort av: %BOSS$Bestillinger: %17.05.2024 - "
              "17.05.2024");
     const QList<QList<QByteArrayList>> tables = tablesOf(lines);
     QCOMPARE(tables.size(), 4);
@@ -641,7 +641,7 @@ void tst_ServerReportsB::logsExtraDiscounts()
 void tst_ServerReportsB::logsCancellations()
 {
     const Lines lines = report("R_CANLOG", "20240517" + Sep + "20240517");
-    QCOMPARE(lines.mid(0, 2), Lines({"T Annulering logg", "I Periode%17.05.2024 - 17.05.2024"}));
+    QCOMPARE(lines.mid(0, 2), Lines({"T Annulering logg", "I Periode: %17.05.2024 - 17.05.2024"}));
     QCOMPARE(lines.value(lines.indexOf("Z STARTTABLE") - 1),
              w(u"H Tid|Bestilling|Dato|Avdeling|Kunde|Bruker|Beløp"));
     QCOMPARE(tablesOf(lines),
@@ -662,7 +662,7 @@ void tst_ServerReportsB::showsCustomerAccount()
     const Lines lines = report("R_CUSTACCOUNT", "2");
     QCOMPARE(lines.mid(0, 2),
              Lines({"T Kontoutskrift",
-                    "I Kunde%FIRMA AS$Kunde ID%22334455$Fakturaadresse%POSTBOKS 7 0101 OSLO"}));
+                    "I Kunde: %FIRMA AS$Kunde ID: %22334455$Fakturaadresse: %POSTBOKS 7 0101 OSLO"}));
     // A letter: the heading table first (no page headers in this layout).
     QVERIFY(lines.contains("Z VERSION_2"));
     QCOMPARE(tablesOf(lines).value(0).value(0), QByteArrayList{"Kontoutskrift"});
@@ -695,25 +695,25 @@ void tst_ServerReportsB::saysNoInvoicesExist_data()
         };
     QTest::newRow("journal") << QByteArray("R_INVOJO") << "20240501" + Sep + "20240531"
                              << nothing("Fakturajournal",
-                                        "Fakturadato%01.05.2024 - 31.05.2024",
+                                        "Fakturadato: %01.05.2024 - 31.05.2024",
                                         "Ingen fakturaer med fakturadato i perioden.");
     QTest::newRow("invoices") << QByteArray("R_INVOICE") << "1" + Sep + "5"
                               << nothing("Fakturaer",
-                                         "Fakturanr%1 - 5",
+                                         "Fakturanr: %1 - 5",
                                          "Ingen fakturaer med fakturanr 1 - 5.");
     QTest::newRow("reminder list")
         << QByteArray("R_REMLIST") << QByteArray("20240517")
         << nothing("Purreliste",
-                   "Forfallsdato t. o. m.%17.05.2024",
+                   "Forfallsdato t. o. m.: %17.05.2024",
                    "Ingen ubetalte fakturaer med forfall t. o. m. 17.05.2024.");
     QTest::newRow("reminder list without a date")
         << QByteArray("R_REMLIST") << QByteArray()
-        << nothing("Purreliste", "Forfallsdato t. o. m.%", "Ingen ubetalte fakturaer.");
+        << nothing("Purreliste", "Forfallsdato t. o. m.: %", "Ingen ubetalte fakturaer.");
     QTest::newRow("reminder") << QByteArray("R_REM") << QByteArray("7")
-                              << nothing("Purring", "Fakturanr%7", "Faktura nr 7 finnes ikke.");
+                              << nothing("Purring", "Fakturanr: %7", "Faktura nr 7 finnes ikke.");
     QTest::newRow("reminder of 0")
         << QByteArray("R_REM") << QByteArray("0")
-        << nothing("Purring", "Fakturanr%0", "Faktura nr 0 finnes ikke.");
+        << nothing("Purring", "Fakturanr: %0", "Faktura nr 0 finnes ikke.");
 }
 
 void tst_ServerReportsB::saysNoInvoicesExist()
