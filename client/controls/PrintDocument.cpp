@@ -821,14 +821,19 @@ void PrintDocument::Data::layoutTable(Table &table)
     const QFontMetricsF &fm = metrics[plain];
     const double lineHeight = fm.lineSpacing();
 
-    // Columns cut at the right margin.
+    // A table wider than the space between the margins is narrowed in proportion, so that
+    // its last columns keep their share instead of being squeezed out.
     const double left = leftEdge();
     const double right = overlayPage > 0 ? pageWidth() : rightEdge();
+    double total = 0;
+    for (const Column &c : std::as_const(table.columns))
+        total += c.width;
+    const double scale = total > right - left && total > 0 ? (right - left) / total : 1.0;
     QList<double> xs; // left edge of each column, and the table's right edge last
     double cx = left;
     for (const Column &c : std::as_const(table.columns)) {
         xs.append(cx);
-        cx = std::min(right, cx + c.width);
+        cx = std::min(right, cx + c.width * scale);
     }
     xs.append(cx);
     const double tableRight = cx;

@@ -36,6 +36,7 @@ private slots:
     void printsThroughThePrinterDialog();
     void savesPdfWithTheReportsText();
     void everyRowIsPrintedOnceAcrossPages();
+    void aTableWiderThanThePageKeepsEveryColumn();
     void pdfPageSizeFollowsOrientation_data();
     void pdfPageSizeFollowsOrientation();
     void savesCsv();
@@ -356,6 +357,35 @@ void tst_frmQP::everyRowIsPrintedOnceAcrossPages()
     }
     // The header on every page, in bold or not, once each.
     QCOMPARE(text.count(u"Nummer"_s), vp.PageCount());
+}
+
+// Six columns of 11,200 twips on a portrait page of about 11,100 between the margins: the
+// columns are narrowed together, so the last one still holds its amounts on one line.
+void tst_frmQP::aTableWiderThanThePageKeepsEveryColumn()
+{
+    installChooser(m_dir.filePath(u"bred.pdf"_s));
+    frmQP window;
+    PrintDocument &vp = *window.VP;
+    vp.StartDoc();
+    vp.StartTable();
+    vp.AddTable(u"<1000|<2200|<3800|>1400|>1400|>1400"_s,
+                u"Nr|Betaling|Levert til|Bestilt|Ekstrarabatt|Betalt"_s,
+                {},
+                std::nullopt,
+                0,
+                false);
+    vp.setTableCell(PrintDocument::tcRows, 1, 1, 1);
+    const QStringList cells{u"1"_s, u"Kontant"_s, u"STORGATA 12"_s,
+                            u"872,00"_s, u"0,00"_s, u"872,00"_s};
+    for (int c = 0; c < cells.size(); ++c)
+        vp.setTableCell(PrintDocument::tcText, 1, c + 1, cells[c]);
+    vp.EndTable();
+    vp.EndDoc();
+    showActive(window);
+    QVERIFY(press(window, "cmdPdf"));
+    const QString text = pdfText(m_dir.filePath(u"bred.pdf"_s));
+    QVERIFY2(text.contains(u"Betalt"_s), qPrintable(text));
+    QCOMPARE(text.count(u"872,00"_s), 2);
 }
 
 void tst_frmQP::pdfPageSizeFollowsOrientation_data()
