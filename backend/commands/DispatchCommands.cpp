@@ -222,6 +222,19 @@ std::optional<OrderState> readOrder(Database &db, qint64 key)
     return o;
 }
 
+// What no change of an order's way out may pass: an order that is not there, is cancelled, or
+// is settled already. Empty when none of these holds.
+QString closedOrderRefusal(const std::optional<OrderState> &order)
+{
+    if (!order)
+        return Say::noSuchOrder();
+    if (order->cancelled)
+        return Say::cancelled(order->number);
+    if (order->status >= DriverSettled)
+        return Say::settled(order->number);
+    return {};
+}
+
 QString dayMonth(const QString &yyyymmdd)
 {
     return yyyymmdd.size() == 8 ? yyyymmdd.mid(6, 2) + u'.' + yyyymmdd.mid(4, 2) : yyyymmdd;
@@ -318,25 +331,23 @@ void driveOut(CommandContext &c)
     WriteTransaction transaction(c.db);
     const std::optional<OrderState> order = readOrder(c.db, keys->at(0));
     const std::optional<Driver> driver = findDriver(c.db, keys->at(1));
-    QString refusal;
-    if (!order)
-        refusal = Say::noSuchOrder();
-    else if (order->cancelled)
-        refusal = Say::cancelled(order->number);
-    else if (order->status >= DriverSettled)
-        refusal = Say::settled(order->number);
-    else if (order->status == DrivenBack)
-        refusal = Say::drivenBack(order->number);
-    else if (order->status == DrivenOut)
-        refusal = Say::drivenOut(order->number, order->driverShown);
-    else if (order->department == 0)
-        refusal = Say::noShop(order->number);
-    else if (order->takeOut)
-        refusal = Say::takeOut(order->number);
-    else if (!driver)
-        refusal = Say::noSuchDriver();
-    else if (!driver->active)
-        refusal = Say::driverNotActive(driver->shown);
+    const QString refusal = [&]() -> QString {
+        if (QString closed = closedOrderRefusal(order); !closed.isEmpty())
+            return closed;
+        if (order->status == DrivenBack)
+            return Say::drivenBack(order->number);
+        if (order->status == DrivenOut)
+            return Say::drivenOut(order->number, order->driverShown);
+        if (order->department == 0)
+            return Say::noShop(order->number);
+        if (order->takeOut)
+            return Say::takeOut(order->number);
+        if (!driver)
+            return Say::noSuchDriver();
+        if (!driver->active)
+            return Say::driverNotActive(driver->shown);
+        return {};
+    }();
     if (!refusal.isEmpty()) {
         c.answer.setMessage(refusal);
         return;
@@ -419,20 +430,18 @@ void driveBack(CommandContext &c)
     std::optional<OrderState> first;
     for (const qint64 key : *keys) {
         const std::optional<OrderState> order = readOrder(c.db, key);
-        QString refusal;
-        if (!order)
-            refusal = Say::noSuchOrder();
-        else if (order->cancelled)
-            refusal = Say::cancelled(order->number);
-        else if (order->status >= DriverSettled)
-            refusal = Say::settled(order->number);
-        else if (order->status == DrivenBack)
-            refusal = Say::drivenBack(order->number);
-        else if (order->status != DrivenOut)
-            refusal = Say::notDrivenOut(order->number);
-        else if (first
-                 && (order->driver != first->driver || order->department != first->department))
-            refusal = Say::notOneDriver();
+        const QString refusal = [&]() -> QString {
+            if (QString closed = closedOrderRefusal(order); !closed.isEmpty())
+                return closed;
+            if (order->status == DrivenBack)
+                return Say::drivenBack(order->number);
+            if (order->status != DrivenOut)
+                return Say::notDrivenOut(order->number);
+            if (first
+                && (order->driver != first->driver || order->department != first->department))
+                return Say::notOneDriver();
+            return {};
+        }();
         if (!refusal.isEmpty()) {
             c.answer.setMessage(refusal);
             return;
@@ -489,14 +498,8 @@ void extraDiscount(CommandContext &c)
     }
     WriteTransaction transaction(c.db);
     const std::optional<OrderState> order = readOrder(c.db, *key);
-    QString refusal;
-    if (!order)
-        refusal = Say::noSuchOrder();
-    else if (order->cancelled)
-        refusal = Say::cancelled(order->number);
-    else if (order->status >= DriverSettled)
-        refusal = Say::settled(order->number);
-    else if (*discount > order->total)
+    QString refusal = closedOrderRefusal(order);
+    if (refusal.isEmpty() && *discount > order->total)
         refusal = Say::discountAboveTotal(order->number, order->total);
     if (!refusal.isEmpty()) {
         c.answer.setMessage(refusal);
