@@ -1,6 +1,8 @@
 #include "commands/CommandTable.h"
 
 #include "commands/DispatchCommands.h"
+#include "commands/InvoiceCommands.h"
+#include "commands/MaintenanceCommands.h"
 #include "commands/OrderCommands.h"
 #include "commands/OrderEntryCommands.h"
 #include "commands/OverviewCommands.h"
@@ -57,6 +59,8 @@ const CommandTable &CommandTable::standard()
         t.add(logReportCommands());
         t.add(accountReportCommands());
         t.add(invoiceReportCommands());
+        t.add(invoiceCommands());
+        t.add(maintenanceCommands());
         return t;
     }();
     return table;

@@ -11,8 +11,11 @@
 #include "state/WindowRegistry.h"
 
 #include "followup/FollowupWindows.h"
+#include "invoicing/InvoicingWindows.h"
+#include "maintenance/MaintenanceWindows.h"
 #include "orders/OrderWindows.h"
 #include "printing/ReportWindows.h"
+#include "settings/SettingsWindows.h"
 
 #include "common/Files.h"
 #include "common/Messages.h"
@@ -107,6 +110,9 @@ void RegisterAllWindows()
     RegisterOrderWindows();
     RegisterFollowupWindows();
     RegisterReportWindows();
+    RegisterInvoicingWindows();
+    RegisterSettingsWindows();
+    RegisterMaintenanceWindows();
 }
 
 bool RunLogin()

@@ -178,7 +178,10 @@ void tst_ServerStartup::upgradesDatabaseOfOlderSchema()
          "DROP INDEX orders_zdepa",
          "DROP INDEX orders_number",
          "DROP INDEX orders_custid",
-         "DELETE FROM counters WHERE name IN ('EMPZNO', 'DEPAZNO')",
+         "DROP TABLE invoice_payments",
+         "DROP TABLE invoices",
+         "DROP INDEX orders_invokey",
+         "DELETE FROM counters WHERE name IN ('EMPZNO', 'DEPAZNO', 'INVOICENO')",
          "DROP TABLE sessions",
          "CREATE TABLE sessions (loginref TEXT PRIMARY KEY, userkey INTEGER NOT NULL REFERENCES "
          "\"USERS\"(\"NUMKEY\") ON DELETE CASCADE, salt TEXT NOT NULL, passcheck TEXT NOT NULL, "
@@ -206,7 +209,7 @@ void tst_ServerStartup::refusesDatabaseItCannotServe_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("newer schema")
         << "INSERT INTO brx_schema (version) VALUES (99)"
-        << "company 1000: the database has schema version 99, newer than this server's 6";
+        << "company 1000: the database has schema version 99, newer than this server's 7";
     QTest::newRow("tables that differ")
         << "ALTER TABLE \"DRIV\" RENAME COLUMN \"ACTIVE\" TO \"AKTIV\""
         << "table DRIV has the columns NUMKEY,NUMBER,NAME,ADR1,ADR2,ADR3,HOMETEL,MOBTEL,AKTIV";

@@ -1,0 +1,10 @@
+#include "commands/InvoiceCommands.h"
+
+namespace brxserver {
+
+std::span<const Command> invoiceCommands()
+{
+    return {};
+}
+
+} // namespace brxserver

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "commands/Command.h"
+
+#include <span>
+
+namespace brxserver {
+
+std::span<const Command> maintenanceCommands();
+
+} // namespace brxserver

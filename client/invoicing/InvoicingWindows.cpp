@@ -1,0 +1,5 @@
+#include "InvoicingWindows.h"
+
+#include "state/WindowRegistry.h"
+
+void RegisterInvoicingWindows() {}

@@ -1,0 +1,5 @@
+#include "MaintenanceWindows.h"
+
+#include "state/WindowRegistry.h"
+
+void RegisterMaintenanceWindows() {}

@@ -1,0 +1,5 @@
+#include "SettingsWindows.h"
+
+#include "state/WindowRegistry.h"
+
+void RegisterSettingsWindows() {}
