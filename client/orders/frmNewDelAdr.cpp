@@ -120,17 +120,10 @@ void frmNewDelAdr::lookUpStreet()
     const QString street = m_txtDelStreet->text().trimmed();
     if (!gCheckStreets || street.isEmpty() || street == m_rememberedStreet)
         return;
-    gStreetSearchText = street.toUpper();
-    openModally<frmSelStreet>();
-    QCoreApplication::processEvents();
-    // Nothing chosen: the street stays as typed, and is looked up again when next left.
-    if (gSelStreetName.isEmpty())
+    // Nothing chosen: the street stays as typed, and is looked up again when next left. A
+    // choice leaves the street's department in SelDepaKey for the order window.
+    if (!PickStreet(street, *m_txtDelStreet, *m_txtDelMapRef, *m_txtDelPostCode, *m_txtDelCity))
         return;
-    // The selector has left the street's department in SelDepaKey for the order window.
-    m_txtDelStreet->setText(gSelStreetName);
-    m_txtDelMapRef->setText(gSelStreetMapRef);
-    m_txtDelPostCode->setText(gSelStreetPostCode);
-    m_txtDelCity->setText(gSelStreetCity);
     m_rememberedStreet = m_txtDelStreet->text();
 }
 

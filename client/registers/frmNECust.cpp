@@ -248,15 +248,8 @@ void frmNECust::lookUpStreet()
     const QString street = m_txtDelStreet->text();
     if (!gCheckStreets || street.trimmed().isEmpty() || street == m_rememberedStreet)
         return;
-    gStreetSearchText = street.trimmed().toUpper();
-    openModally<frmSelStreet>();
-    QCoreApplication::processEvents();
-    if (gSelStreetName.isEmpty())
+    if (!PickStreet(street, *m_txtDelStreet, *m_txtDelMapRef, *m_txtDelPostCode, *m_txtDelCity))
         return;
-    m_txtDelStreet->setText(gSelStreetName);
-    m_txtDelMapRef->setText(gSelStreetMapRef);
-    m_txtDelPostCode->setText(gSelStreetPostCode);
-    m_txtDelCity->setText(gSelStreetCity);
     SelectItemByKey(*m_cmbDepa, SelDepaKey);
     m_rememberedStreet = m_txtDelStreet->text();
 }

@@ -8,6 +8,8 @@
 #include "server/GenericCalls.h"
 #include "state/OrderState.h"
 
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QListWidget>
 
 frmSelStreet::frmSelStreet(QWidget *parent)
@@ -50,4 +52,19 @@ void frmSelStreet::pick(double key)
     gSelStreetCity = street.CITY();
     street.Cleanup();
     accept();
+}
+
+bool PickStreet(const QString &typed, QLineEdit &street, QLineEdit &mapRef, QLineEdit &postCode,
+                QLineEdit &city)
+{
+    gStreetSearchText = typed.trimmed().toUpper();
+    openModally<frmSelStreet>();
+    QCoreApplication::processEvents();
+    if (gSelStreetName.isEmpty())
+        return false;
+    street.setText(gSelStreetName);
+    mapRef.setText(gSelStreetMapRef);
+    postCode.setText(gSelStreetPostCode);
+    city.setText(gSelStreetCity);
+    return true;
 }
