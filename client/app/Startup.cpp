@@ -62,6 +62,7 @@ void RunStartupSteps(const QString &programFolder)
 
     gFtpHost = QString::fromLatin1(kDefaultFtpHost);
     gServerHost = QString::fromLatin1(kDefaultServerHost);
+    gCallerIdHost.clear();
     gLogEnabled = true;
     gCheckStreets = true;
     gCompanyID.clear();
@@ -80,6 +81,7 @@ void RunStartupSteps(const QString &programFolder)
         const QString server = GetSetting(QStringLiteral("server"));
         if (!server.isEmpty())
             gServerHost = server;
+        gCallerIdHost = GetSetting(QStringLiteral("ncid"));
     }
     if (FileExists(LocalFile(kCompanyIdFile))) {
         LoadSettingsFile(LocalFile(kCompanyIdFile));

@@ -1,7 +1,10 @@
 #include "frmCustSrch.h"
 
+#include "CallerId.h"
+
 #include "registers/frmNECust.h"
 
+#include "common/Clock.h"
 #include "common/Messages.h"
 #include "common/WindowUtils.h"
 #include "core/NumberText.h"
@@ -13,13 +16,17 @@
 #include "state/RegisterState.h"
 #include "state/WindowRegistry.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -33,6 +40,18 @@ bool newCustomerOnUnknownNumber(const QString &searchText)
     if (gCompanyID != u"3018" && gCompanyID != u"3024")
         return false;
     return searchText.size() == 8 && LeadingNumber(searchText) > 0;
+}
+
+// How many calls the list of recent calls keeps, the newest on top.
+constexpr int kRecentCalls = 10;
+
+// A row of the recent calls: time, number and the telephone line, if the server named it.
+QString recentCallText(const CallerIdCall &call)
+{
+    const QString time = call.time.isEmpty() ? localClock().now().toString(u"HH:mm"_s) : call.time;
+    if (call.line.isEmpty() || call.line == u"-")
+        return time + u"  "_s + call.number;
+    return time + u"  "_s + call.number.leftJustified(12) + u"  linje "_s + call.line;
 }
 
 } // namespace
@@ -66,6 +85,8 @@ void frmCustSrch::build()
     m_lblResult = new QLabel(this);
     m_lblResult->setObjectName(u"lblResult"_s);
     layout->addWidget(m_lblResult);
+    if (m_purpose == kOrder && !gCallerIdHost.isEmpty())
+        buildCallerId(layout);
 
     // OK stays in the tab order; the others are reached by their keys or the mouse.
     m_cmdOK = makeButton("cmdOK", u"OK"_s);
@@ -94,6 +115,30 @@ void frmCustSrch::build()
     placeWindow();
 }
 
+void frmCustSrch::buildCallerId(QVBoxLayout *layout)
+{
+    auto *caption = new QLabel(u"Siste anrop"_s, this);
+    caption->setObjectName(u"lblCalls"_s);
+    m_lblCallerId = new QLabel(u"Nummervisning ikke tilkoblet"_s, this);
+    m_lblCallerId->setObjectName(u"lblCallerId"_s);
+    auto *head = new QHBoxLayout;
+    head->addWidget(caption);
+    head->addStretch();
+    head->addWidget(m_lblCallerId);
+    layout->addLayout(head);
+
+    m_lstCalls = makeFixedList("lstCalls");
+    m_lstCalls->setFixedHeight(5 * QFontMetrics(m_lstCalls->font()).lineSpacing()
+                               + 2 * m_lstCalls->frameWidth() + 4);
+    layout->addWidget(m_lstCalls);
+    m_lstCalls->installEventFilter(this);
+    connect(m_lstCalls, &QListWidget::itemDoubleClicked, this, &frmCustSrch::lstCalls_Pick);
+
+    auto *link = new CallerId(gCallerIdHost, this);
+    connect(link, &CallerId::called, this, &frmCustSrch::callerId_Called);
+    connect(link, &CallerId::connectedChanged, this, &frmCustSrch::callerId_ConnectedChanged);
+}
+
 void frmCustSrch::setEnterSearches(bool searches)
 {
     // QDialog presses the default button on Enter in the field and in the list.
@@ -115,11 +160,20 @@ bool frmCustSrch::eventFilter(QObject *watched, QEvent *event)
         m_cmdSrch->setEnabled(false);
         setEnterSearches(false);
     }
+    // In the recent calls Enter searches for the number, never presses a button.
+    if (watched == m_lstCalls && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            lstCalls_Pick();
+            return true;
+        }
+    }
     return RegisterDialog::eventFilter(watched, event);
 }
 
 void frmCustSrch::cmdSrch_Click()
 {
+    const QScopedValueRollback busy(m_busy, true);
     const QString text = m_txtSrch->text();
     m_lblResult->clear();
     m_lstList->clear();
@@ -145,6 +199,7 @@ void frmCustSrch::cmdOK_Click()
     const QListWidgetItem *item = m_lstList->currentItem();
     if (!item || !item->isSelected())
         return;
+    const QScopedValueRollback busy(m_busy, true);
     const double key = item->data(Qt::UserRole).toDouble();
     if (m_purpose == kAccountStatement) {
         // The statement is composed by the server and shown in the preview.
@@ -160,6 +215,7 @@ void frmCustSrch::cmdNewCust_Click()
 {
     if (m_purpose == kAccountStatement)
         return;
+    const QScopedValueRollback busy(m_busy, true);
     SelectedCustKey = 0;
     CustSearchText = m_txtSrch->text().trimmed();
     NewCustKey = 0;
@@ -183,4 +239,51 @@ void frmCustSrch::clearForNextCall()
     m_lstList->clear();
     m_txtSrch->clear();
     m_txtSrch->setFocus();
+}
+
+bool frmCustSrch::isIdle() const
+{
+    if (m_busy || !isVisible())
+        return false;
+    const QWidget *modal = QApplication::activeModalWidget();
+    return !modal || modal == this;
+}
+
+void frmCustSrch::callerId_Called(const CallerIdCall &call)
+{
+    auto *item = new QListWidgetItem(recentCallText(call));
+    item->setData(Qt::UserRole, call.number);
+    m_lstCalls->insertItem(0, item);
+    while (m_lstCalls->count() > kRecentCalls)
+        delete m_lstCalls->takeItem(kRecentCalls);
+    m_lstCalls->setCurrentRow(0);
+    if (!isIdle())
+        return;
+    // The search runs from the event loop, as a typed one does, not inside the socket's read;
+    // by then the operator may have started something, and the call just waits in the list.
+    QTimer::singleShot(0, this, [this, number = call.number] {
+        if (isIdle())
+            searchNumber(number);
+    });
+}
+
+void frmCustSrch::callerId_ConnectedChanged(bool connected)
+{
+    m_lblCallerId->setText(connected ? u"Nummervisning tilkoblet"_s
+                                     : u"Nummervisning ikke tilkoblet"_s);
+}
+
+void frmCustSrch::lstCalls_Pick()
+{
+    const QListWidgetItem *item = m_lstCalls->currentItem();
+    if (item && isIdle())
+        searchNumber(item->data(Qt::UserRole).toString());
+}
+
+void frmCustSrch::searchNumber(const QString &number)
+{
+    m_txtSrch->setText(number);
+    m_txtSrch->setFocus();
+    // A number has at least three characters: Enter in the field searches.
+    m_cmdSrch->click();
 }

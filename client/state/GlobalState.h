@@ -8,6 +8,7 @@
 inline QString gAppPath;      // program folder, ending with the separator
 inline bool gDevMode = false; // "BRX.VBP" lies in the program folder
 inline QString gServerHost;   // application server, "host" or "host:port"
+inline QString gCallerIdHost; // caller-ID server, "host" or "host:port"; empty: none
 inline QString gFtpHost;      // program-update server
 inline bool gLogEnabled = false;
 inline bool gCheckStreets = false;

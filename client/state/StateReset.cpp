@@ -11,6 +11,7 @@ void ResetState()
     gAppPath = {};
     gDevMode = {};
     gServerHost = {};
+    gCallerIdHost = {};
     gFtpHost = {};
     gLogEnabled = {};
     gCheckStreets = {};

@@ -17,6 +17,8 @@ class tst_Startup : public QObject
 private slots:
     void startupState_data();
     void startupState();
+    void callerIdSetting_data();
+    void callerIdSetting();
     void resetsEarlierLoginState();
     void resetsOverviewFilter();
     void controlRegistration();
@@ -98,6 +100,35 @@ void tst_Startup::startupState()
     QVERIFY(gLogEnabled);
     QVERIFY(gCheckStreets);
     QCOMPARE(seams.messages->shown, QStringList());
+}
+
+void tst_Startup::callerIdSetting_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("callerId");
+    QTest::newRow("no ini file") << QByteArray() << QString();
+    QTest::newRow("server only") << QByteArray("server=brx\r\n") << QString();
+    QTest::newRow("host and port")
+        << QByteArray("server=brx\r\nncid=pbx.example:3334\r\n") << "pbx.example:3334";
+    QTest::newRow("any letter case, blanks trimmed") << QByteArray("NCID= pbx \r\n") << "pbx";
+    QTest::newRow("empty value") << QByteArray("ncid=\r\n") << QString();
+}
+
+void tst_Startup::callerIdSetting()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, callerId);
+    QTemporaryDir dir;
+    if (!ini.isEmpty()) {
+        QFile file(dir.filePath(QStringLiteral("QNS_C.INI")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+    }
+    // A value left from an earlier start never survives.
+    gCallerIdHost = QStringLiteral("elsewhere");
+    TestSeams seams;
+    RunStartupSteps(dir.path());
+    QCOMPARE(gCallerIdHost, callerId);
 }
 
 void tst_Startup::resetsEarlierLoginState()
