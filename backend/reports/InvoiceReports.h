@@ -17,16 +17,19 @@ class ReportMarkup;
 // one reminder ("R_REM").
 std::span<const Command> invoiceReportCommands();
 
-// One invoice as the reports show it.
+// One invoice or credit note as the reports show it. What a credit note takes off its invoice
+// counts as paid on the invoice, and a credit note is settled by its invoice, so that the rest
+// of each is what the customer still owes on it.
 struct InvoiceEntry
 {
     qint64 number = 0;
     QString date; // "yyyymmdd"
     QString due;  // "yyyymmdd"
     qint64 customerKey = 0;
-    QString customer; // name
-    double amount = 0;
+    QString customer;  // name
+    double amount = 0; // a credit note's is negative
     double paid = 0;
+    qint64 creditsNumber = 0; // a credit note: the number of the invoice it cancels; else 0
 
     double rest() const { return amount - paid; }
 };
@@ -40,12 +43,11 @@ struct InvoiceSelection
     qint64 lastNumber = 0;
     QString dueBy;
     qint64 customerKey = 0;
-    bool unpaidOnly = false;
+    bool unpaidOnly = false; // invoices with something left to pay, no credit notes
 };
 
-// The invoices of the selection by number. The one place the reports read invoices from:
-// invoices are not kept yet, so there are none; the invoicing commands that make them will
-// fill this in, and every report then shows them.
+// The invoices and credit notes of the selection by number. The one place the reports read
+// invoices from.
 QList<InvoiceEntry> storedInvoices(Database &db, const InvoiceSelection &selection);
 
 // A table of invoices with the sum of their amounts and, with `withPayments`, what is paid on

@@ -21,7 +21,7 @@ constexpr Field K(const char *name, unsigned flags = NoFlags)
 
 constexpr Field Orders[] = {
     K("NUMKEY"),
-    K("INVOKEY"),
+    K("INVOKEY", ServerSet),
     K("NUMBER", ServerSet),
     T("PREORDER"),
     T("PREDAT"),
