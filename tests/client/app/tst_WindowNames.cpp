@@ -28,10 +28,7 @@ const QStringList kNotMadeYet = {
     u"frmCnfMisc"_s,
     u"frmCnfPrint"_s,
     u"frmCnfRem"_s,
-    u"frmCreaCred"_s,
     u"frmDBMaint"_s,
-    u"frmInvoGen"_s,
-    u"frmRegPay"_s,
 };
 
 // Windows that other windows open by name, not the main menu or the login window.
