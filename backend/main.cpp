@@ -3,6 +3,7 @@
 #include "commands/ServerClock.h"
 #include "http/HttpServer.h"
 #include "http/ProtocolHandler.h"
+#include "startup/Backup.h"
 #include "startup/Options.h"
 #include "startup/Preparation.h"
 #include "startup/SignalQuit.h"
@@ -25,14 +26,24 @@ QString hostPort(const QHostAddress &address, quint16 port)
     return host + u':' + QString::number(port);
 }
 
+int backup(const ServerOptions &options)
+{
+    const QString &company = options.companies.front();
+    const QString error = backupCompany(options.store, company, options.backupFile);
+    if (!error.isEmpty()) {
+        qCritical().noquote() << "backup of company" << company << "failed:" << error;
+        return 1;
+    }
+    QTextStream(stdout) << "company " << company << " copied to " << options.backupFile << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("brx-server"));
-    // From the start, so that a signal arriving at any time ends the server the clean way.
-    quitOnSignals(app);
     qSetMessagePattern(
         QStringLiteral("%{time yyyy-MM-dd hh:mm:ss.zzz} %{if-warning}warning: %{endif}"
                        "%{if-critical}error: %{endif}%{message}"));
@@ -45,6 +56,11 @@ int main(int argc, char *argv[])
         std::fputs(qPrintable(message + u'\n'), helpAsked ? stdout : stderr);
         return helpAsked ? 0 : 2;
     }
+    if (!options->backupFile.isEmpty())
+        return backup(*options);
+    // Before the databases are touched, so that a signal arriving at any time ends the server
+    // the clean way.
+    quitOnSignals(app);
     if (options->quiet)
         QLoggingCategory::setFilterRules(QStringLiteral("brx.request.info=false"));
     ServerClock::setFixed(options->fixedTime);
@@ -69,5 +85,14 @@ int main(int argc, char *argv[])
     }
     // Tests and scripts read the port from this line when they asked for port 0.
     QTextStream(stdout) << "listening on " << hostPort(server.address(), server.port()) << Qt::endl;
-    return app.exec();
+    // A service manager stops the server with SIGTERM: what clients have sent is answered first.
+    stopGracefullyOnSignal([&server, &app] {
+        server.finish([&app] { app.quit(); });
+        // Printed once nothing new is accepted; tests wait for it.
+        QTextStream(stdout) << "stopping: finishing the requests in flight" << Qt::endl;
+    });
+    const int code = app.exec();
+    server.stop();
+    qInfo().noquote() << "stopped";
+    return code;
 }

@@ -5,6 +5,8 @@
 #include <QTcpServer>
 #include <QThread>
 
+#include <utility>
+
 namespace brxserver {
 
 class HttpServer::Listener : public QTcpServer
@@ -62,6 +64,37 @@ QHostAddress HttpServer::address() const
 quint16 HttpServer::port() const
 {
     return m_listener->serverPort();
+}
+
+void HttpServer::finish(std::function<void()> done)
+{
+    m_listener->close();
+    m_done = std::move(done);
+    m_busyWorkers = m_workers.size();
+    if (m_busyWorkers == 0) {
+        QMetaObject::invokeMethod(
+            this, [this] { std::exchange(m_done, {})(); }, Qt::QueuedConnection);
+        return;
+    }
+    // Queued behind any connection the listener has already handed to a worker, so that the
+    // worker counts it before it looks whether it is idle.
+    for (Worker *worker : std::as_const(m_workers)) {
+        QMetaObject::invokeMethod(
+            worker,
+            [this, worker] {
+                worker->finish([this] {
+                    QMetaObject::invokeMethod(
+                        this, [this] { workerFinished(); }, Qt::QueuedConnection);
+                });
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void HttpServer::workerFinished()
+{
+    if (--m_busyWorkers == 0 && m_done)
+        std::exchange(m_done, {})();
 }
 
 void HttpServer::stop()

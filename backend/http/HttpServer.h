@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -33,17 +34,24 @@ public:
     QHostAddress address() const;
     quint16 port() const;
 
+    // Stops accepting and lets the connections it has finish their requests; then calls done
+    // in this object's thread. Each connection ends within its own time limits, so this takes
+    // at most about twice the request time.
+    void finish(std::function<void()> done);
     // Stops accepting, closes every connection and ends the workers.
     void stop();
 
 private:
     class Listener;
     void dispatch(qintptr descriptor);
+    void workerFinished();
 
     std::unique_ptr<Listener> m_listener;
     QList<QThread *> m_threads;
     QList<Worker *> m_workers;
     qsizetype m_next = 0;
+    qsizetype m_busyWorkers = 0; // while finishing
+    std::function<void()> m_done;
 };
 
 } // namespace brxserver

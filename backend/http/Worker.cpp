@@ -2,6 +2,8 @@
 
 #include "http/HttpConnection.h"
 
+#include <utility>
+
 namespace brxserver {
 
 Worker::Worker(HandlerFactory factory, HttpLimits limits)
@@ -11,7 +13,8 @@ Worker::Worker(HandlerFactory factory, HttpLimits limits)
 
 Worker::~Worker()
 {
-    // The connections use the handler: they go first.
+    // The connections use the handler: they go first. Cut like this, they tell nobody.
+    m_whenIdle = {};
     qDeleteAll(findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly));
 }
 
@@ -19,7 +22,22 @@ void Worker::accept(qintptr descriptor)
 {
     if (!m_handler)
         m_handler = m_factory();
-    new HttpConnection(descriptor, *m_handler, m_limits, this);
+    auto *connection = new HttpConnection(descriptor, *m_handler, m_limits, this);
+    ++m_connections;
+    connect(connection, &QObject::destroyed, this, [this] { connectionEnded(); });
+}
+
+void Worker::finish(std::function<void()> whenIdle)
+{
+    m_whenIdle = std::move(whenIdle);
+    if (m_connections == 0)
+        std::exchange(m_whenIdle, {})();
+}
+
+void Worker::connectionEnded()
+{
+    if (--m_connections == 0 && m_whenIdle)
+        std::exchange(m_whenIdle, {})();
 }
 
 } // namespace brxserver

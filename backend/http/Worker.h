@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace brxserver {
@@ -17,11 +18,18 @@ public:
     ~Worker() override;
 
     void accept(qintptr descriptor);
+    // Calls whenIdle, in this thread, as soon as no connection is left: at once when there is
+    // none, else when the last one has ended. Each connection ends within its own time limits.
+    void finish(std::function<void()> whenIdle);
 
 private:
+    void connectionEnded();
+
     HandlerFactory m_factory;
     HttpLimits m_limits;
     std::unique_ptr<RequestHandler> m_handler;
+    int m_connections = 0;
+    std::function<void()> m_whenIdle;
 };
 
 } // namespace brxserver

@@ -22,7 +22,8 @@ QList<QCommandLineOption> optionList()
          QStringLiteral("dir")},
         {QStringLiteral("db"),
          QStringLiteral("Use PostgreSQL instead of SQLite: a postgresql:// URL or libpq "
-                        "key=value pairs. Each company gets the schema brx_<company ID>."),
+                        "key=value pairs. Each company gets the schema brx_<company ID>. "
+                        "Read from the environment variable BRX_DB when not given."),
          QStringLiteral("connection")},
         {QStringLiteral("company"),
          QStringLiteral("Serve this company ID, creating its database when missing "
@@ -30,7 +31,8 @@ QList<QCommandLineOption> optionList()
          QStringLiteral("id")},
         {QStringLiteral("admin"),
          QStringLiteral("Create, or set the password of, an administrator in every company "
-                        "named with --company."),
+                        "named with --company. Read from the environment variable BRX_ADMIN "
+                        "when not given."),
          QStringLiteral("user:password")},
         {QStringLiteral("demo"),
          QStringLiteral("Serve the demo company 1000 and fill it with demo data when empty.")},
@@ -47,6 +49,10 @@ QList<QCommandLineOption> optionList()
          QStringLiteral("Run with the clock standing at this time, yyyyMMddhhmmss (for tests)."),
          QStringLiteral("time")},
         {QStringLiteral("quiet"), QStringLiteral("Do not log every request.")},
+        {QStringLiteral("backup"),
+         QStringLiteral("Copy the SQLite database of the one company named with --company to "
+                        "this file, while the server goes on serving it, and end."),
+         QStringLiteral("file")},
     };
 }
 
@@ -61,6 +67,20 @@ std::optional<ServerOptions> fail(QString *error, const QString &text)
 {
     *error = text;
     return std::nullopt;
+}
+
+// The option's value, else the environment variable's, so that a service can keep a password
+// out of its command line (which every user of the machine can read). Empty when neither.
+QString optionOrEnvironment(const QCommandLineParser &parser,
+                            const QString &option,
+                            const char *variable,
+                            QString *source)
+{
+    *source = u"--" + option;
+    if (parser.isSet(option))
+        return parser.value(option);
+    *source = QString::fromLatin1(variable);
+    return qEnvironmentVariable(variable);
 }
 
 } // namespace
@@ -112,11 +132,13 @@ parseOptions(const QStringList &arguments, QString *error, bool *helpAsked)
         return fail(error, QStringLiteral("--listen wants host:port"));
     o.store.dataDir = parser.isSet(QStringLiteral("data")) ? parser.value(QStringLiteral("data"))
                                                            : QStringLiteral("brx-data");
-    if (parser.isSet(QStringLiteral("db"))) {
+    QString dbSource;
+    const QString db = optionOrEnvironment(parser, QStringLiteral("db"), "BRX_DB", &dbSource);
+    if (!db.isEmpty() || parser.isSet(QStringLiteral("db"))) {
         QString why;
-        const auto pg = parsePgConnection(parser.value(QStringLiteral("db")), &why);
+        const auto pg = parsePgConnection(db, &why);
         if (!pg)
-            return fail(error, u"--db: " + why);
+            return fail(error, dbSource + u": " + why);
         o.store.dialect = Dialect::PostgreSQL;
         o.store.pg = *pg;
     }
@@ -125,15 +147,17 @@ parseOptions(const QStringList &arguments, QString *error, bool *helpAsked)
         if (!isCompanyId(id))
             return fail(error, u"--company: a company ID is 1 to 12 digits, not " + id);
     }
-    if (parser.isSet(QStringLiteral("admin"))) {
-        const QString admin = parser.value(QStringLiteral("admin"));
+    QString adminSource;
+    const QString admin
+        = optionOrEnvironment(parser, QStringLiteral("admin"), "BRX_ADMIN", &adminSource);
+    if (!admin.isEmpty() || parser.isSet(QStringLiteral("admin"))) {
         const qsizetype colon = admin.indexOf(u':');
         o.adminUser = admin.left(colon).trimmed().toUpper();
         o.adminPassword = admin.mid(colon + 1);
         if (colon <= 0 || o.adminPassword.isEmpty())
-            return fail(error, QStringLiteral("--admin wants user:password"));
+            return fail(error, adminSource + u" wants user:password");
         if (o.companies.isEmpty())
-            return fail(error, QStringLiteral("--admin needs --company"));
+            return fail(error, adminSource + u" needs --company");
     }
     o.demo = parser.isSet(QStringLiteral("demo"));
     if (parser.isSet(QStringLiteral("demo-history-days"))) {
@@ -155,6 +179,21 @@ parseOptions(const QStringList &arguments, QString *error, bool *helpAsked)
             return fail(error, QStringLiteral("--fixed-time wants yyyyMMddhhmmss"));
     }
     o.quiet = parser.isSet(QStringLiteral("quiet"));
+    if (parser.isSet(QStringLiteral("backup"))) {
+        o.backupFile = parser.value(QStringLiteral("backup"));
+        if (o.backupFile.isEmpty())
+            return fail(error, QStringLiteral("--backup wants a file"));
+        if (o.companies.size() != 1)
+            return fail(error, QStringLiteral("--backup needs one --company"));
+        if (o.store.dialect == Dialect::PostgreSQL)
+            return fail(error,
+                        u"--backup copies SQLite databases; back up a company kept in PostgreSQL "
+                        u"with pg_dump: pg_dump --format=custom --schema=brx_"
+                            + o.companies.front() + u" --file=FILE DATABASE");
+        // A backup must not change what it copies.
+        if (!o.adminUser.isEmpty())
+            return fail(error, u"--backup does not take " + adminSource);
+    }
     return o;
 }
 

@@ -25,10 +25,13 @@ struct ServerOptions
     int requestTimeoutMs = 10000;
     QDateTime fixedTime; // invalid: the real clock
     bool quiet = false;  // no line per request
+    QString backupFile;  // not empty: copy the one company named with --company there and end
 };
 
 // Reads the command line; on a mistake, or when help was asked for, returns nothing and sets
-// message to what to tell the user.
+// message to what to tell the user. The secrets a service keeps out of its command line come
+// from the environment when their options are not given: BRX_DB for --db, BRX_ADMIN for
+// --admin.
 std::optional<ServerOptions>
 parseOptions(const QStringList &arguments, QString *message, bool *helpAsked);
 

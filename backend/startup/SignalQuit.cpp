@@ -7,12 +7,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace brxserver {
 
 namespace {
 
 // A signal handler may only write to a descriptor; the event loop reads the other end.
 int signalPipe[2] = {-1, -1};
+
+// Called, once, by the first signal in place of quitting; lives in the main thread only.
+std::function<void()> gracefulStop;
 
 void onSignal(int)
 {
@@ -31,7 +36,10 @@ void quitOnSignals(QCoreApplication &app)
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app, readEnd] {
         char byte;
         [[maybe_unused]] const ssize_t read = ::read(readEnd, &byte, 1);
-        app.quit();
+        if (const std::function<void()> stop = std::exchange(gracefulStop, {}))
+            stop();
+        else
+            app.quit();
     });
     struct sigaction action = {};
     action.sa_handler = onSignal;
@@ -39,6 +47,11 @@ void quitOnSignals(QCoreApplication &app)
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+
+void stopGracefullyOnSignal(std::function<void()> stop)
+{
+    gracefulStop = std::move(stop);
 }
 
 } // namespace brxserver

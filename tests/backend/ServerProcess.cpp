@@ -5,6 +5,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <utility>
+
 QStringList ServerProcess::demoArguments()
 {
     return {QStringLiteral("--demo"),
@@ -24,6 +26,11 @@ ServerProcess::~ServerProcess()
     stop();
 }
 
+void ServerProcess::setEnvironmentVariable(const QString &name, const QString &value)
+{
+    m_extraEnvironment.insert(name, value);
+}
+
 bool ServerProcess::start()
 {
     m_process.setProgram(QStringLiteral(BRX_SERVER_PATH));
@@ -33,9 +40,17 @@ bool ServerProcess::start()
                                        dataDir()}
                            + m_arguments);
     m_process.setStandardErrorFile(m_dir.filePath(QStringLiteral("server.log")), QIODevice::Append);
+    // Secrets a service passes in its environment must not reach the test servers.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("BRX_DB"));
+    environment.remove(QStringLiteral("BRX_ADMIN"));
+    environment.insert(m_extraEnvironment);
+    m_process.setProcessEnvironment(environment);
     m_process.start();
     m_port = 0;
-    QByteArray out;
+    m_output.clear();
+    m_terminated = false;
+    QByteArray &out = m_output;
     static const QRegularExpression listening(
         QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));
     while (m_process.waitForReadyRead(20000)) {
@@ -54,7 +69,8 @@ bool ServerProcess::start()
 int ServerProcess::stop()
 {
     if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
+        if (!std::exchange(m_terminated, false))
+            m_process.terminate();
         if (!m_process.waitForFinished(10000)) {
             m_process.kill();
             m_process.waitForFinished(5000);
@@ -62,6 +78,22 @@ int ServerProcess::stop()
         }
     }
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+}
+
+void ServerProcess::terminate()
+{
+    m_process.terminate();
+    m_terminated = true;
+}
+
+bool ServerProcess::waitForOutput(const QByteArray &text, int timeoutMs)
+{
+    while (!m_output.contains(text)) {
+        if (!m_process.waitForReadyRead(timeoutMs))
+            return false;
+        m_output += m_process.readAllStandardOutput();
+    }
+    return true;
 }
 
 QByteArray ServerProcess::log() const

@@ -19,10 +19,16 @@ public:
     explicit ServerProcess(QStringList arguments = demoArguments());
     ~ServerProcess();
 
+    // For the next start(), beside the test's own environment.
+    void setEnvironmentVariable(const QString &name, const QString &value);
     bool start();
     // Asks the server to stop (SIGTERM) and returns its exit code; -1 when it crashed or had to
-    // be killed.
+    // be killed. After terminate() it only waits.
     int stop();
+    // Sends SIGTERM and returns at once.
+    void terminate();
+    // Waits until the server has written text to its standard output since it started.
+    bool waitForOutput(const QByteArray &text, int timeoutMs = 20000);
     const QString &error() const { return m_error; }
     quint16 port() const { return m_port; }
     QString dataDir() const { return m_dir.filePath(QStringLiteral("data")); }
@@ -43,6 +49,9 @@ private:
     QProcess m_process;
     quint16 m_port = 0;
     QString m_error;
+    QProcessEnvironment m_extraEnvironment;
+    QByteArray m_output;
+    bool m_terminated = false;
 };
 
 // The login state elements of a request, "<k>...</r></a>".
