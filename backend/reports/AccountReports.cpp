@@ -72,7 +72,10 @@ void customerAccount(CommandContext &c)
     m.closingRow(true);
 
     Rows rows = c.db.select(u"SELECT \"ORDDATE\", \"NUMBER\", \"DEL_STREET\", \"DEL_HOUSENO\","
-                            u" \"DEL_ENTRANCE\", \"TAKEOUT\", \"INVOKEY\", "
+                            u" \"DEL_ENTRANCE\", \"TAKEOUT\","
+                            // The invoice's number, as the customer knows it, not its key.
+                            u" COALESCE((SELECT i.number FROM invoices i"
+                            u" WHERE i.invokey = \"ORDERS\".\"INVOKEY\"), 0), "
                                 + orderAmountColumns({})
                                 + u" FROM \"ORDERS\" WHERE \"CUSTKEY\" = ? AND \"PAYTYPE\" = ?"
                                   u" AND COALESCE(\"CANCELED\", '') <> 'T'"
