@@ -23,11 +23,6 @@ namespace {
 // registers itself and leaves this list, until it is empty.
 const QStringList kNotMadeYet = {
     u"ProgUp"_s,
-    u"frmCnfComp"_s,
-    u"frmCnfInvo"_s,
-    u"frmCnfMisc"_s,
-    u"frmCnfPrint"_s,
-    u"frmCnfRem"_s,
     u"frmDBMaint"_s,
 };
 
