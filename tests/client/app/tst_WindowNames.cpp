@@ -22,8 +22,6 @@ namespace {
 // The windows the program opens by name that no subsystem makes yet. A window that lands
 // registers itself and leaves this list, until it is empty.
 const QStringList kNotMadeYet = {
-    u"ProgUp"_s,
-    u"frmDBMaint"_s,
 };
 
 // Windows that other windows open by name, not the main menu or the login window.
