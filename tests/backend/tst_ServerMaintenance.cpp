@@ -61,12 +61,12 @@ private:
     }
     // Whether the settlement "EMPZ 3" or "DEPAZ 7" is still there.
     bool settlementExists(const QByteArray &settlement);
-    // Makes the order of a spec "key date word...", with one line of the same key. The order is
+    // Makes the order described as "key date word...", with one line of the same key. It is
     // settled with its shop and paid in cash unless a word says otherwise: "taken", "out",
     // "back", "driverSettled" (statuses 0 to 3), "cancelled", "account" (paid on account),
     // "openInvoice", "partPaidInvoice", "paidInvoice", "creditedInvoice", "zdepa=N" and
     // "zdriv=N" (its settlements, made along with it).
-    void makeOrder(const QString &spec);
+    void makeOrder(const QString &description);
     void change(const QByteArray &table, const QByteArray &key, const QByteArray &text);
     // An order's field as the client reads it: a number, or a text.
     QByteArray field(const QByteArray &name, int order, bool text = false);
@@ -128,9 +128,9 @@ bool tst_ServerMaintenance::settlementExists(const QByteArray &settlement)
     return !body.contains("<4>");
 }
 
-void tst_ServerMaintenance::makeOrder(const QString &spec)
+void tst_ServerMaintenance::makeOrder(const QString &description)
 {
-    const QStringList words = spec.split(u' ');
+    const QStringList words = description.split(u' ');
     const QString key = words[0];
     int status = 4;
     QString cancelled = QStringLiteral("F");
@@ -343,8 +343,8 @@ void tst_ServerMaintenance::deletesUpToTheDate()
     QFETCH(QList<int>, kept);
     QFETCH(QByteArrayList, keptSettlements);
     QFETCH(QByteArray, answer);
-    for (QString spec : orders)
-        makeOrder(spec.replace(QStringLiteral(" _ "), QStringLiteral("  ")));
+    for (QString description : orders)
+        makeOrder(description.replace(QStringLiteral(" _ "), QStringLiteral("  ")));
     QCOMPARE(askValue(command, date), answer);
     for (qsizetype i = 1; i <= orders.size(); ++i) {
         const int key = int(i);
