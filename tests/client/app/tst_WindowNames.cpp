@@ -19,10 +19,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The windows the program opens by name that no subsystem makes yet. A window that lands
-// registers itself and leaves this list, until it is empty.
-const QStringList kNotMadeYet = {
-};
+// The windows the program opens by name that no subsystem makes: none any more. A name added
+// to the menu before its window exists goes here until the window registers itself.
+const QStringList kNotMadeYet = {};
 
 // Windows that other windows open by name, not the main menu or the login window.
 const QStringList kOpenedByWindows = {u"frmOrders"_s, u"frmShowOrder"_s};
