@@ -4,6 +4,7 @@
 // runs on a server of its own. The same test is built a second time to run on PostgreSQL
 // (BRX_ON_POSTGRES): every case must give the same bytes on both databases.
 #include "PrivatePostgres.h"
+#include "ReportLines.h"
 #include "ServerProcess.h"
 #include "ServerRaces.h"
 #include "WireHelpers.h"
@@ -24,7 +25,6 @@ const QByteArray Today = "20240517";
 // a few dozen.
 constexpr int Rounds = 20;
 
-using Lines = QByteArrayList;
 using Table = QList<QByteArrayList>;
 using Pairs = QList<std::pair<QByteArray, QByteArray>>;
 
@@ -61,53 +61,6 @@ QByteArray oneInvoiceMade(const QByteArray &answer)
         return {};
     }
     return answer.mid(head.size(), answer.size() - head.size() - tail.size());
-}
-
-Lines reportLines(const QByteArray &body)
-{
-    Lines found;
-    for (qsizetype at = body.indexOf("<7>"); at >= 0; at = body.indexOf("<7>", at)) {
-        const qsizetype end = body.indexOf("</7>", at);
-        found << body.mid(at + 3, end - at - 3);
-        at = end;
-    }
-    return found;
-}
-
-// The data rows of the report's tables, each table's rows split into cells at "·".
-QList<Table> tablesOf(const Lines &lines)
-{
-    QList<Table> tables;
-    for (const QByteArray &line : lines) {
-        if (line == "Z STARTTABLE")
-            tables.append(Table());
-        else if (line.startsWith("D ") && !tables.isEmpty())
-            tables.last().append(line.mid(2).split('\xB7'));
-    }
-    return tables;
-}
-
-QByteArrayList textsOf(const Lines &lines)
-{
-    QByteArrayList texts;
-    for (const QByteArray &line : lines) {
-        if (line.startsWith("X "))
-            texts << line.mid(2);
-    }
-    return texts;
-}
-
-// An amount with a decimal comma, in øre: "-20,00" gives -2000.
-qint64 cents(const QByteArray &text)
-{
-    static const QRegularExpression amount(QStringLiteral("^(-?)(\\d+),(\\d\\d)$"));
-    const QRegularExpressionMatch m = amount.match(QString::fromLatin1(text));
-    if (!m.hasMatch()) {
-        QTest::qFail(QByteArray("not an amount: " + text).constData(), __FILE__, __LINE__);
-        return 0;
-    }
-    const qint64 v = m.captured(2).toLongLong() * 100 + m.captured(3).toLongLong();
-    return m.captured(1).isEmpty() ? v : -v;
 }
 
 // The sum of one column over the rows before the last (the closing sum row), in øre.
