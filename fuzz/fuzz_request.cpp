@@ -1,8 +1,10 @@
 // libFuzzer target for everything brx-server reads from a client before a command runs: the
 // search for the end of the head (also fed in pieces, as the connection receives it), the
-// request line, the wire replacement and code page, the tagged request, parameters, numbers
-// and record texts. Besides crashes it checks that decoding and encoding give back the bytes
-// and that the piecewise search finds the same end as the search over everything.
+// request line, the wire replacement and code page, the tagged request, parameters, numbers,
+// record texts and the command table's look-up. Besides crashes it checks that decoding and
+// encoding give back the bytes and that the piecewise search finds the same end as the search
+// over everything. Its seeds (fuzz/corpus/request) are requests the client really sends.
+#include "commands/CommandTable.h"
 #include "commands/Parameters.h"
 #include "commands/RecordValues.h"
 #include "commands/Texts.h"
@@ -72,7 +74,13 @@ void readProtocol(QByteArrayView p)
     const std::optional<Request> request = parseRequest(decodeCp1252(undoWireReplacement(p)));
     if (!request)
         return;
-    request->kind();
+    // The command table as the dispatcher asks it: record kinds carry a table, not a word.
+    const int kind = request->kind();
+    const bool record = kind == 6 || kind == 7;
+    CommandTable::Lookup lookup;
+    const Command *command
+        = CommandTable::standard().find(record ? QString() : request->command, kind, &lookup);
+    check(!command || command->accepts(kind));
     for (qsizetype count = 1; count <= 3; ++count) {
         if (const auto parts = splitParameters(request->parameters, count)) {
             for (const QString &part : *parts)
