@@ -39,6 +39,15 @@ QList<QCommandLineOption> optionList()
         {QStringLiteral("demo-history-days"),
          QStringLiteral("Days of settled orders before today in new demo data (default 28)."),
          QStringLiteral("days")},
+        {QStringLiteral("demo-volume"),
+         QStringLiteral("Like --demo, but new demo data is a chain's worth: this many orders over "
+                        "two years, with a tenth as many customers and a fiftieth as many "
+                        "streets (1000000 gives 100000 customers and 20000 streets)."),
+         QStringLiteral("orders")},
+        {QStringLiteral("sqlite-synchronous"),
+         QStringLiteral("SQLite's synchronous setting: full (default; a saved order survives a "
+                        "power cut) or normal (faster; it survives a crash of the server)."),
+         QStringLiteral("level")},
         {QStringLiteral("workers"),
          QStringLiteral("Number of worker threads (default: 4, or the number of cores if more)."),
          QStringLiteral("n")},
@@ -177,6 +186,19 @@ parseOptions(const QStringList &arguments, QString *error, bool *helpAsked)
                                             QStringLiteral("yyyyMMddhhmmss"));
         if (!o.fixedTime.isValid())
             return fail(error, QStringLiteral("--fixed-time wants yyyyMMddhhmmss"));
+    }
+    if (parser.isSet(QStringLiteral("demo-volume"))) {
+        bool ok = false;
+        o.demoVolume = parser.value(QStringLiteral("demo-volume")).toLongLong(&ok);
+        if (!ok || o.demoVolume < 1 || o.demoVolume > 100000000)
+            return fail(error, QStringLiteral("--demo-volume wants 1 to 100000000 orders"));
+        o.demo = true;
+    }
+    if (parser.isSet(QStringLiteral("sqlite-synchronous"))) {
+        const QString level = parser.value(QStringLiteral("sqlite-synchronous")).toLower();
+        if (level != u"full" && level != u"normal")
+            return fail(error, QStringLiteral("--sqlite-synchronous wants full or normal"));
+        o.store.sqliteSyncFull = level == u"full";
     }
     o.quiet = parser.isSet(QStringLiteral("quiet"));
     if (parser.isSet(QStringLiteral("backup"))) {

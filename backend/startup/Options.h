@@ -21,6 +21,7 @@ struct ServerOptions
     QString adminPassword;
     bool demo = false;
     int demoHistoryDays = 28; // evenings of orders before today in new demo data
+    qint64 demoVolume = 0;    // not 0: new demo data is a chain's worth with this many orders
     int workers = 4;
     int requestTimeoutMs = 10000;
     QDateTime fixedTime; // invalid: the real clock

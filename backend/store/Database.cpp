@@ -86,10 +86,13 @@ Database::open(const StoreConfig &config, const QString &companyId, QString *err
     }
     try {
         if (sqlite) {
-            // WAL lets readers go on while one writer writes; NORMAL syncing is safe with WAL
-            // (a crash loses at most the last commits, never the file).
+            // WAL lets readers go on while one writer writes. With WAL a commit is in the log
+            // file before it is acknowledged, so a crash of the server never loses it; FULL
+            // also syncs the log at every commit, so that a power cut does not either (see
+            // StoreConfig::sqliteSyncFull).
             d->execDirect(QStringLiteral("PRAGMA journal_mode = WAL"));
-            d->execDirect(QStringLiteral("PRAGMA synchronous = NORMAL"));
+            d->execDirect(config.sqliteSyncFull ? QStringLiteral("PRAGMA synchronous = FULL")
+                                                : QStringLiteral("PRAGMA synchronous = NORMAL"));
             d->execDirect(QStringLiteral("PRAGMA foreign_keys = ON"));
         } else {
             d->execDirect(QStringLiteral("SET client_min_messages TO warning"));

@@ -24,6 +24,10 @@ struct StoreConfig
     Dialect dialect = Dialect::SQLite;
     QString dataDir; // SQLite: one database file per company in this folder
     PgConnection pg; // PostgreSQL
+    // SQLite's synchronous level: FULL syncs the log at every commit, so that a saved order
+    // survives a power cut; NORMAL syncs only at checkpoints, so that a saved order survives a
+    // crash of the server but the last ones may be lost with the power.
+    bool sqliteSyncFull = true;
 };
 
 // Reads a PostgreSQL connection given either as a URL
