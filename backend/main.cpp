@@ -1,12 +1,14 @@
 // brx-server: the reference application server of BRX. Reads the options, prepares the company
 // databases, and serves the client's requests until it gets SIGINT or SIGTERM.
 #include "commands/ServerClock.h"
+#include "commands/Sessions.h"
 #include "http/HttpServer.h"
 #include "http/ProtocolHandler.h"
 #include "startup/Backup.h"
 #include "startup/Options.h"
 #include "startup/Preparation.h"
 #include "startup/SignalQuit.h"
+#include "startup/TlsSetup.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -64,6 +66,15 @@ int main(int argc, char *argv[])
     if (options->quiet)
         QLoggingCategory::setFilterRules(QStringLiteral("brx.request.info=false"));
     ServerClock::setFixed(options->fixedTime);
+    setLoginIdleLimit(qint64(options->sessionIdleMinutes) * 60);
+    std::optional<QSslConfiguration> tls;
+    if (!options->tlsCert.isEmpty()) {
+        tls = loadServerTls(options->tlsCert, options->tlsKey, &message);
+        if (!tls) {
+            qCritical().noquote() << message;
+            return 1;
+        }
+    }
 
     const std::optional<QSet<QString>> companies = prepareCompanies(*options, &message);
     if (!companies) {
@@ -78,13 +89,16 @@ int main(int argc, char *argv[])
         [store, served = *companies] { return std::make_unique<ProtocolHandler>(store, served); },
         limits,
         options->workers);
+    if (tls)
+        server.setTls(*tls);
     if (!server.listen(options->address, options->port)) {
         qCritical().noquote() << "cannot listen on" << hostPort(options->address, options->port)
                               << ":" << server.errorString();
         return 1;
     }
     // Tests and scripts read the port from this line when they asked for port 0.
-    QTextStream(stdout) << "listening on " << hostPort(server.address(), server.port()) << Qt::endl;
+    QTextStream(stdout) << "listening on " << hostPort(server.address(), server.port())
+                        << (tls ? " (TLS)" : "") << Qt::endl;
     // A service manager stops the server with SIGTERM: what clients have sent is answered first.
     stopGracefullyOnSignal([&server, &app] {
         server.finish([&app] { app.quit(); });

@@ -19,6 +19,12 @@ constexpr qint64 ContactInterval = 60;
 // Logins without any contact for this long are surely gone; they are cleared at the next login.
 constexpr qint64 ForgetAfter = 30 * 24 * 3600;
 
+qint64 &idleLimit()
+{
+    static qint64 seconds = 12 * 3600;
+    return seconds;
+}
+
 void reject(Answer &answer)
 {
     answer.addRow(
@@ -112,6 +118,11 @@ std::optional<LiveLogin> findLogin(Database &db, const QString &loginRef)
 
 } // namespace
 
+void setLoginIdleLimit(qint64 seconds)
+{
+    idleLimit() = seconds;
+}
+
 QString accessLevelName(int level)
 {
     switch (level) {
@@ -175,12 +186,14 @@ std::optional<Session> checkSession(Database &db, const Request &request, LoginP
     if (!live || live->session.userKey != *userNo
         || live->session.userId != request.userId.trimmed().toUpper())
         return std::nullopt;
+    const qint64 now = ServerClock::now().toSecsSinceEpoch();
+    if (now - live->lastSeen > idleLimit())
+        return std::nullopt;
     if (!known.knows(request.loginRef, request.password)) {
         if (!verifyPassword(request.password, live->passwordHash))
             return std::nullopt;
         known.remember(request.loginRef, request.password);
     }
-    const qint64 now = ServerClock::now().toSecsSinceEpoch();
     if (now - live->lastSeen >= ContactInterval)
         recordContact(db, live->session, request, now);
     return live->session;

@@ -35,9 +35,15 @@ private:
     QHash<QString, QByteArray> m_digests;
 };
 
+// How long a login may go unused before it ends, in seconds (12 hours unless set). Set once at
+// start-up, before the workers start. The last use is kept in the database, so servers sharing
+// a database agree; it is written at most once a minute per login, which is as exact as the
+// limit gets.
+void setLoginIdleLimit(qint64 seconds);
+
 // Every other request repeats company, user ID, password, login reference and user number;
-// they must name a login that is still live, and the password must be the one the user had
-// when logging in.
+// they must name a login that is still live (neither logged out nor unused for longer than the
+// idle limit), and the password must be the one the user had when logging in.
 std::optional<Session> checkSession(Database &db, const Request &request, LoginPasswords &known);
 
 // Whether the login a request runs for is still live, for the same user ID and at the same

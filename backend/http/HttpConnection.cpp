@@ -3,6 +3,7 @@
 #include "http/HttpResponse.h"
 #include "http/RequestHead.h"
 
+#include <QSslSocket>
 #include <QTcpSocket>
 
 #include <sys/socket.h>
@@ -43,9 +44,11 @@ int headStatus(RequestHead::Status status)
 HttpConnection::HttpConnection(qintptr descriptor,
                                RequestHandler &handler,
                                const HttpLimits &limits,
+                               const QSslConfiguration &tls,
                                QObject *parent)
     : QObject(parent)
-    , m_socket(new QTcpSocket(this))
+    , m_socket(tls.isNull() ? new QTcpSocket(this) : new QSslSocket(this))
+    , m_tls(!tls.isNull())
     , m_handler(handler)
     , m_limits(limits)
 {
@@ -61,7 +64,15 @@ HttpConnection::HttpConnection(qintptr descriptor,
     }
     // Bounds what one connection may make the server hold in memory.
     m_socket->setReadBufferSize(m_limits.maxRequestBytes + 1);
+    // The handshake counts within the request time.
     m_timer.start(m_limits.requestTimeoutMs);
+    if (m_tls) {
+        auto *ssl = static_cast<QSslSocket *>(m_socket);
+        connect(ssl, &QSslSocket::errorOccurred, this, &HttpConnection::handshakeFailed);
+        ssl->setSslConfiguration(tls);
+        ssl->startServerEncryption();
+        return;
+    }
     readRequest();
 }
 
@@ -113,14 +124,18 @@ void HttpConnection::onBytesWritten()
     if (m_state != State::Writing || !m_drain || m_socket->bytesToWrite() > 0)
         return;
     m_state = State::Draining;
-    ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
+    // Over TLS the encrypted bytes may still wait below the socket; cutting the descriptor's
+    // sending side would lose them. The client reads up to the end marker anyway.
+    if (!m_tls)
+        ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
     m_timer.start(m_limits.lingerMs);
     discardInput();
 }
 
 void HttpConnection::onTimeout()
 {
-    if (m_state == State::Reading) {
+    // A handshake that has not ended in time has no channel to answer on.
+    if (m_state == State::Reading && !(m_tls && !encrypted())) {
         fail(408, QStringLiteral("Forespørselen kom ikke fram i tide."));
         return;
     }
@@ -132,6 +147,21 @@ void HttpConnection::discardInput()
 {
     while (m_socket->bytesAvailable() > 0)
         m_socket->skip(m_socket->bytesAvailable());
+}
+
+// Errors while reading or writing the request are handled as on a plain connection; before the
+// handshake has ended there is nothing to answer on, so the connection just goes.
+void HttpConnection::handshakeFailed()
+{
+    if (encrypted())
+        return;
+    m_socket->abort();
+    close();
+}
+
+bool HttpConnection::encrypted() const
+{
+    return static_cast<const QSslSocket *>(m_socket)->isEncrypted();
 }
 
 void HttpConnection::close()

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QTimer>
 
 class QTcpSocket;
@@ -18,6 +19,9 @@ namespace brxserver {
 // at once would make the system reset the connection and the client could lose the answer. So
 // the connection then stops writing, reads and drops what still comes, and closes when the
 // client does or the linger time has passed.
+//
+// With a TLS configuration (not null) the connection first completes the TLS handshake as the
+// server and then reads the same request over it; a failed handshake just closes it.
 class HttpConnection : public QObject
 {
     Q_OBJECT
@@ -26,6 +30,7 @@ public:
     HttpConnection(qintptr descriptor,
                    RequestHandler &handler,
                    const HttpLimits &limits,
+                   const QSslConfiguration &tls,
                    QObject *parent);
 
 private:
@@ -38,9 +43,12 @@ private:
     void onBytesWritten();
     void onTimeout();
     void discardInput();
+    void handshakeFailed();
+    bool encrypted() const;
     void close();
 
     QTcpSocket *m_socket;
+    bool m_tls;
     RequestHandler &m_handler;
     HttpLimits m_limits;
     QTimer m_timer;

@@ -113,7 +113,9 @@ void HttpServer::dispatch(qintptr descriptor)
 {
     Worker *worker = m_workers[m_next++ % m_workers.size()];
     QMetaObject::invokeMethod(
-        worker, [worker, descriptor] { worker->accept(descriptor); }, Qt::QueuedConnection);
+        worker,
+        [worker, descriptor, tls = m_tls] { worker->accept(descriptor, tls); },
+        Qt::QueuedConnection);
 }
 
 } // namespace brxserver

@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QString>
 
 #include <functional>
@@ -29,6 +30,9 @@ public:
                QObject *parent = nullptr);
     ~HttpServer() override;
 
+    // Serves every connection accepted from now on over TLS with this configuration (its
+    // certificate and key); a null one, as at the start, serves plain text.
+    void setTls(const QSslConfiguration &tls) { m_tls = tls; }
     bool listen(const QHostAddress &address, quint16 port);
     QString errorString() const;
     QHostAddress address() const;
@@ -52,6 +56,7 @@ private:
     qsizetype m_next = 0;
     qsizetype m_busyWorkers = 0; // while finishing
     std::function<void()> m_done;
+    QSslConfiguration m_tls;
 };
 
 } // namespace brxserver

@@ -18,11 +18,11 @@ Worker::~Worker()
     qDeleteAll(findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly));
 }
 
-void Worker::accept(qintptr descriptor)
+void Worker::accept(qintptr descriptor, const QSslConfiguration &tls)
 {
     if (!m_handler)
         m_handler = m_factory();
-    auto *connection = new HttpConnection(descriptor, *m_handler, m_limits, this);
+    auto *connection = new HttpConnection(descriptor, *m_handler, m_limits, tls, this);
     ++m_connections;
     connect(connection, &QObject::destroyed, this, [this] { connectionEnded(); });
 }

@@ -3,6 +3,7 @@
 #include "http/RequestHandler.h"
 
 #include <QObject>
+#include <QSslConfiguration>
 
 #include <functional>
 #include <memory>
@@ -17,7 +18,8 @@ public:
     Worker(HandlerFactory factory, HttpLimits limits);
     ~Worker() override;
 
-    void accept(qintptr descriptor);
+    // A null tls serves the connection in plain text.
+    void accept(qintptr descriptor, const QSslConfiguration &tls);
     // Calls whenIdle, in this thread, as soon as no connection is left: at once when there is
     // none, else when the last one has ended. Each connection ends within its own time limits.
     void finish(std::function<void()> whenIdle);

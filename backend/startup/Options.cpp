@@ -62,6 +62,18 @@ QList<QCommandLineOption> optionList()
          QStringLiteral("Copy the SQLite database of the one company named with --company to "
                         "this file, while the server goes on serving it, and end."),
          QStringLiteral("file")},
+        {QStringLiteral("tls-cert"),
+         QStringLiteral("Serve over TLS with this certificate: a PEM file with the server's "
+                        "certificate first, then any intermediate certificates. Needs "
+                        "--tls-key."),
+         QStringLiteral("file")},
+        {QStringLiteral("tls-key"),
+         QStringLiteral("The PEM private key of --tls-cert, without a pass phrase."),
+         QStringLiteral("file")},
+        {QStringLiteral("session-idle"),
+         QStringLiteral("Minutes a login may go unused before it ends and the client must log "
+                        "in again (default 720, 12 hours)."),
+         QStringLiteral("minutes")},
     };
 }
 
@@ -201,6 +213,13 @@ parseOptions(const QStringList &arguments, QString *error, bool *helpAsked)
         o.store.sqliteSyncFull = level == u"full";
     }
     o.quiet = parser.isSet(QStringLiteral("quiet"));
+    o.tlsCert = parser.value(QStringLiteral("tls-cert"));
+    o.tlsKey = parser.value(QStringLiteral("tls-key"));
+    if (o.tlsCert.isEmpty() != o.tlsKey.isEmpty())
+        return fail(error, QStringLiteral("--tls-cert and --tls-key go together"));
+    if (parser.isSet(QStringLiteral("session-idle"))
+        && !positiveNumber(parser.value(QStringLiteral("session-idle")), &o.sessionIdleMinutes))
+        return fail(error, QStringLiteral("--session-idle wants minutes"));
     if (parser.isSet(QStringLiteral("backup"))) {
         o.backupFile = parser.value(QStringLiteral("backup"));
         if (o.backupFile.isEmpty())

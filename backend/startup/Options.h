@@ -27,6 +27,9 @@ struct ServerOptions
     QDateTime fixedTime; // invalid: the real clock
     bool quiet = false;  // no line per request
     QString backupFile;  // not empty: copy the one company named with --company there and end
+    QString tlsCert;     // both set: serve over TLS with this PEM certificate chain and key
+    QString tlsKey;
+    int sessionIdleMinutes = 12 * 60; // a login unused this long has ended
 };
 
 // Reads the command line; on a mistake, or when help was asked for, returns nothing and sets
