@@ -231,10 +231,17 @@ int latestSchemaVersion()
 
 void migrate(Database &db)
 {
-    if (db.dialect() == Dialect::PostgreSQL)
-        db.execDirect(u"CREATE SCHEMA IF NOT EXISTS " + Database::schemaName(db.companyId()));
-    db.execDirect(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS brx_schema (version INTEGER NOT NULL)"));
+    {
+        // Under the company's write lock: PostgreSQL refuses the second of two servers that
+        // start together on a new database and make the schema at the same moment, even with
+        // IF NOT EXISTS.
+        WriteTransaction transaction(db);
+        if (db.dialect() == Dialect::PostgreSQL)
+            db.execDirect(u"CREATE SCHEMA IF NOT EXISTS " + Database::schemaName(db.companyId()));
+        db.execDirect(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS brx_schema (version INTEGER NOT NULL)"));
+        transaction.commit();
+    }
     for (const Step &step : steps()) {
         // The version is read inside the step's transaction, so two servers starting on the
         // same database never apply a step twice.

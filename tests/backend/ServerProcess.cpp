@@ -33,6 +33,12 @@ void ServerProcess::setEnvironmentVariable(const QString &name, const QString &v
 
 bool ServerProcess::start()
 {
+    launch();
+    return waitUntilStarted();
+}
+
+void ServerProcess::launch()
+{
     m_process.setProgram(QStringLiteral(BRX_SERVER_PATH));
     m_process.setArguments(QStringList{QStringLiteral("--listen"),
                                        QStringLiteral("127.0.0.1:0"),
@@ -50,6 +56,10 @@ bool ServerProcess::start()
     m_port = 0;
     m_output.clear();
     m_terminated = false;
+}
+
+bool ServerProcess::waitUntilStarted()
+{
     QByteArray &out = m_output;
     static const QRegularExpression listening(
         QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)"));

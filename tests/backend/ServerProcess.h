@@ -22,6 +22,10 @@ public:
     // For the next start(), beside the test's own environment.
     void setEnvironmentVariable(const QString &name, const QString &value);
     bool start();
+    // start() in two steps, for servers that must start at the same moment: launch() starts
+    // the process, waitUntilStarted() waits until it listens (false, with error(), if it ends).
+    void launch();
+    bool waitUntilStarted();
     // Asks the server to stop (SIGTERM) and returns its exit code; -1 when it crashed or had to
     // be killed. After terminate() it only waits.
     int stop();

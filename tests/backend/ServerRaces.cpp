@@ -76,11 +76,18 @@ QByteArray newUserId()
 QList<QList<QByteArray>> askTogether(const ServerProcess &server,
                                      const QList<QList<QByteArray>> &clients)
 {
+    return askTogether(QList<const ServerProcess *>{&server}, clients);
+}
+
+QList<QList<QByteArray>> askTogether(const QList<const ServerProcess *> &servers,
+                                     const QList<QList<QByteArray>> &clients)
+{
     QList<QList<QByteArray>> answers(clients.size());
     std::latch connected(clients.size());
     std::vector<std::thread> threads;
     for (qsizetype i = 0; i < clients.size(); ++i) {
         threads.emplace_back([&, i] {
+            const ServerProcess &server = *servers[i % servers.size()];
             const QList<QByteArray> &requests = clients[i];
             QList<QByteArray> &out = answers[i];
             {
@@ -103,8 +110,11 @@ QList<QList<QByteArray>> askTogether(const ServerProcess &server,
     return answers;
 }
 
-ServerRaces::ServerRaces(const ServerProcess &server, const Login &admin)
+ServerRaces::ServerRaces(const ServerProcess &server,
+                         const Login &admin,
+                         const ServerProcess *other)
     : m_server(server)
+    , m_other(other)
     , m_admin(admin)
 {}
 
@@ -139,13 +149,13 @@ void ServerRaces::demoteEachOther(int rounds, bool themselves)
     const QByteArray otherKey = createUser(id, "PW", 2);
     QVERIFY(!otherKey.isEmpty());
     Login other(m_admin.company, id, "PW");
-    QVERIFY(logIn(m_server, other));
+    QVERIFY(logIn(serverOf(1), other));
     Login logins[2] = {m_admin, other};
     const QByteArray keys[2] = {m_admin.userNo, otherKey};
 
     for (int round = 1; round <= rounds; ++round) {
         const QList<QList<QByteArray>> answers
-            = askTogether(m_server,
+            = askTogether(racingServers(),
                           {{saveUserLevel(keys[themselves ? 0 : 1], 0) + logins[0].tail()},
                            {saveUserLevel(keys[themselves ? 1 : 0], 0) + logins[1].tail()}});
         const QByteArray a = answers[0][0];
@@ -170,7 +180,7 @@ void ServerRaces::deleteEachOther(int rounds)
     Login logins[2] = {m_admin, Login(m_admin.company, newUserId(), "PW")};
     QByteArray keys[2] = {m_admin.userNo, createUser(logins[1].user, "PW", 2)};
     QVERIFY(!keys[1].isEmpty());
-    QVERIFY(logIn(m_server, logins[1]));
+    QVERIFY(logIn(serverOf(1), logins[1]));
 
     for (int round = 1; round <= rounds; ++round) {
         const auto deleteUser = [&](const QByteArray &key) -> QByteArray {
@@ -179,7 +189,7 @@ void ServerRaces::deleteEachOther(int rounds)
             return "<a><c>5</c><d>DELETERECORD</d><e>USERS\xB9" + key + "</e>";
         };
         const QList<QList<QByteArray>> answers = askTogether(
-            m_server,
+            racingServers(),
             {{deleteUser(keys[1]) + logins[0].tail()}, {deleteUser(keys[0]) + logins[1].tail()}});
         const QByteArray a = answers[0][0];
         const QByteArray b = answers[1][0];
@@ -200,7 +210,7 @@ void ServerRaces::deleteEachOther(int rounds)
         logins[replaced] = Login(m_admin.company, newUserId(), "PW");
         keys[replaced] = createUser(logins[replaced].user, "PW", 2);
         QVERIFY(!keys[replaced].isEmpty());
-        QVERIFY(logIn(m_server, logins[replaced]));
+        QVERIFY(logIn(serverOf(replaced), logins[replaced]));
     }
 }
 

@@ -18,13 +18,19 @@
 // answer of status 200 gives "no answer: " and what came back.
 QList<QList<QByteArray>> askTogether(const ServerProcess &server,
                                      const QList<QList<QByteArray>> &clients);
+// The same with several servers on one database: client i asks servers[i % servers.size()].
+QList<QList<QByteArray>> askTogether(const QList<const ServerProcess *> &servers,
+                                     const QList<QList<QByteArray>> &clients);
 
 class ServerRaces
 {
 public:
     // admin: a logged-in administrator of the company the races run in. The races add users
-    // and rows of their own to that company.
-    ServerRaces(const ServerProcess &server, const Login &admin);
+    // and rows of their own to that company. With other, a second server on the same database,
+    // the second of two racing users logs in to and asks that one.
+    ServerRaces(const ServerProcess &server,
+                const Login &admin,
+                const ServerProcess *other = nullptr);
 
     // Two administrators, the only two, each take the administrator level away at the same
     // moment: from each other, or each from himself. One of them stays administrator.
@@ -42,7 +48,15 @@ private:
     QByteArray createUser(const QByteArray &id, const QByteArray &password, int level);
     QByteArray level(const Login &reader, const QByteArray &key) const;
 
+    // The server the racing user of that index (0 or 1) logs in to and asks.
+    const ServerProcess &serverOf(int racer) const
+    {
+        return racer == 1 && m_other ? *m_other : m_server;
+    }
+    QList<const ServerProcess *> racingServers() const { return {&serverOf(0), &serverOf(1)}; }
+
     const ServerProcess &m_server;
+    const ServerProcess *m_other;
     Login m_admin;
     int m_users = 0;
 };

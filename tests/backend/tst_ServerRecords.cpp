@@ -1,5 +1,6 @@
 // Record fetch and save for the ten tables, the field reads and DELETERECORD, and the fields the
-// server fills itself.
+// server fills itself. Built a second time to run on PostgreSQL (BRX_ON_POSTGRES).
+#include "PrivatePostgres.h"
 #include "ServerProcess.h"
 
 #include <QTest>
@@ -98,7 +99,8 @@ private:
         return ask("<a><c>7</c><g>" + table + "</g><h>" + key + "</h><i>" + text + "</i>");
     }
 
-    ServerProcess m_server;
+    ServerStore m_store{OnPostgres};
+    ServerProcess m_server{m_store.serverArguments(ServerProcess::demoArguments())};
     Login m_adm{"1000", "ADM", "ADM"};
     Login m_utv{"1000", "UTV", "UTV"};
     Login m_ord{"1000", "ORD", "ORD"};
@@ -106,6 +108,9 @@ private:
 
 void tst_ServerRecords::initTestCase()
 {
+    if (OnPostgres && !PrivatePostgres::installed())
+        QSKIP(ServerStore::NotInstalled);
+    QVERIFY2(m_store.ready(), qPrintable(m_store.error()));
     QVERIFY2(m_server.start(), qPrintable(m_server.error()));
     QVERIFY(logIn(m_server, m_adm));
     QVERIFY(logIn(m_server, m_utv));

@@ -1,5 +1,7 @@
 // Logins: the login exchange, requests that do not carry a live login, the access level each
 // command needs, the user status list, logging out, and the log that never shows a password.
+// Built a second time to run on PostgreSQL (BRX_ON_POSTGRES).
+#include "PrivatePostgres.h"
 #include "ServerProcess.h"
 
 #include <QRegularExpression>
@@ -45,7 +47,11 @@ private:
         return m_server.ask(request + login.tail());
     }
 
-    ServerProcess m_server;
+    // A new server on a database of its own, for the cases that change users.
+    QStringList freshServer() { return m_store.serverArguments(ServerProcess::demoArguments()); }
+
+    ServerStore m_store{OnPostgres};
+    ServerProcess m_server{freshServer()};
     Login m_adm{"1000", "ADM", "ADM"};
     Login m_utv{"1000", "UTV", "UTV"};
     Login m_ord{"1000", "ORD", "ORD"};
@@ -53,6 +59,9 @@ private:
 
 void tst_ServerSessions::initTestCase()
 {
+    if (OnPostgres && !PrivatePostgres::installed())
+        QSKIP(ServerStore::NotInstalled);
+    QVERIFY2(m_store.ready(), qPrintable(m_store.error()));
     QVERIFY2(m_server.start(), qPrintable(m_server.error()));
     QVERIFY(logIn(m_server, m_adm));
     QVERIFY(logIn(m_server, m_utv));
@@ -287,7 +296,7 @@ void tst_ServerSessions::guardsCommandsByAccessLevel()
 
 void tst_ServerSessions::listsUserStatusUnderTheHeading()
 {
-    ServerProcess server;
+    ServerProcess server(freshServer());
     QVERIFY2(server.start(), qPrintable(server.error()));
     Login adm("1000", "ADM", "ADM");
     Login ord("1000", "ORD", "ORD");
@@ -325,7 +334,7 @@ void tst_ServerSessions::logoutEndsOnlyThatLogin()
 
 void tst_ServerSessions::passwordChangeEndsTheUsersOtherLogins()
 {
-    ServerProcess server;
+    ServerProcess server(freshServer());
     QVERIFY2(server.start(), qPrintable(server.error()));
     Login adm("1000", "ADM", "ADM");
     Login admElsewhere("1000", "ADM", "ADM");
@@ -352,7 +361,7 @@ void tst_ServerSessions::passwordChangeEndsTheUsersOtherLogins()
 
 void tst_ServerSessions::renamedUserKeepsTheLogin()
 {
-    ServerProcess server;
+    ServerProcess server(freshServer());
     QVERIFY2(server.start(), qPrintable(server.error()));
     Login adm("1000", "ADM", "ADM");
     Login ord("1000", "ORD", "ORD");
@@ -386,7 +395,7 @@ void tst_ServerSessions::renamedUserKeepsTheLogin()
 
 void tst_ServerSessions::neverLogsPasswords()
 {
-    ServerProcess server;
+    ServerProcess server(freshServer());
     QVERIFY2(server.start(), qPrintable(server.error()));
     Login adm("1000", "ADM", "ADM");
     QVERIFY(logIn(server, adm));

@@ -1,4 +1,6 @@
 // The named system settings: reading, writing, unknown names, and values that are refused.
+// Built a second time to run on PostgreSQL (BRX_ON_POSTGRES).
+#include "PrivatePostgres.h"
 #include "ServerProcess.h"
 
 #include <QTest>
@@ -20,12 +22,16 @@ private slots:
 private:
     QByteArray ask(const QByteArray &request) { return m_server.ask(request + m_utv.tail()); }
 
-    ServerProcess m_server;
+    ServerStore m_store{OnPostgres};
+    ServerProcess m_server{m_store.serverArguments(ServerProcess::demoArguments())};
     Login m_utv{"1000", "UTV", "UTV"};
 };
 
 void tst_ServerSettings::initTestCase()
 {
+    if (OnPostgres && !PrivatePostgres::installed())
+        QSKIP(ServerStore::NotInstalled);
+    QVERIFY2(m_store.ready(), qPrintable(m_store.error()));
     QVERIFY2(m_server.start(), qPrintable(m_server.error()));
     QVERIFY(logIn(m_server, m_utv));
 }
