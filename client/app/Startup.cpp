@@ -63,6 +63,7 @@ void RunStartupSteps(const QString &programFolder)
     gFtpHost = QString::fromLatin1(kDefaultFtpHost);
     gServerHost = QString::fromLatin1(kDefaultServerHost);
     gCallerIdHost.clear();
+    gServerCaFile.clear();
     gLogEnabled = true;
     gCheckStreets = true;
     gCompanyID.clear();
@@ -82,6 +83,7 @@ void RunStartupSteps(const QString &programFolder)
         if (!server.isEmpty())
             gServerHost = server;
         gCallerIdHost = GetSetting(QStringLiteral("ncid"));
+        gServerCaFile = GetSetting(QStringLiteral("cafile"));
     }
     if (FileExists(LocalFile(kCompanyIdFile))) {
         LoadSettingsFile(LocalFile(kCompanyIdFile));

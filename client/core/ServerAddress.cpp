@@ -25,3 +25,26 @@ ServerAddress ParseServerAddress(const QString &setting)
     address.host.truncate(colon);
     return address;
 }
+
+ServerAddress ParseServerSetting(const QString &setting)
+{
+    constexpr QLatin1StringView scheme("https://");
+    const QString trimmed = setting.trimmed();
+    if (!trimmed.startsWith(scheme, Qt::CaseInsensitive))
+        return ParseServerAddress(setting);
+    QString rest = trimmed.sliced(scheme.size());
+    // "https://host/" as a browser would show it.
+    if (rest.endsWith(u'/'))
+        rest.chop(1);
+    ServerAddress address = ParseServerAddress(rest);
+    address.tls = true;
+    // ParseServerAddress leaves its own default port where none is named ("host" or "host:").
+    if (address.host.size() + 1 >= rest.size())
+        address.port = 443;
+    return address;
+}
+
+QString TlsHostLine(const ServerAddress &address)
+{
+    return address.port == 443 ? address.host : address.host + u':' + QString::number(address.port);
+}

@@ -2,6 +2,7 @@
 
 #include "AnswerCutting.h"
 #include "RequestText.h"
+#include "TlsProblems.h"
 #include "TransportSettings.h"
 #include "TransportState.h"
 #include "frmNoConnect.h"
@@ -14,10 +15,14 @@
 #include "state/GlobalState.h"
 #include "state/LocalFiles.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QNetworkProxy>
 #include <QScreen>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,12 +44,13 @@ frmSock::frmSock(QWidget *parent)
     layout->addWidget(m_lblWait);
     setFixedSize(220, 90);
 
-    m_socket = new QTcpSocket(this);
-    m_socket->setObjectName(QStringLiteral("Socket1"));
-    m_socket->setProxy(QNetworkProxy::NoProxy);
-    connect(m_socket, &QTcpSocket::connected, this, &frmSock::connected);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, &frmSock::connectFailed);
-    connect(m_socket, &QTcpSocket::readyRead, this, &frmSock::dataArrived);
+    m_plainSocket = new QTcpSocket(this);
+    m_plainSocket->setObjectName(QStringLiteral("Socket1"));
+    m_plainSocket->setProxy(QNetworkProxy::NoProxy);
+    connect(m_plainSocket, &QTcpSocket::connected, this, &frmSock::connected);
+    connect(m_plainSocket, &QTcpSocket::errorOccurred, this, &frmSock::connectFailed);
+    connect(m_plainSocket, &QTcpSocket::readyRead, this, &frmSock::dataArrived);
+    m_socket = m_plainSocket;
 
     m_connectTimer = new QTimer(this);
     m_connectTimer->setSingleShot(true);
@@ -66,7 +72,9 @@ void frmSock::load()
     m_waitShown = false;
     m_answered = false;
     m_buffer.clear();
-    m_socket->abort();
+    m_plainSocket->abort();
+    if (m_tlsSocket)
+        m_tlsSocket->abort();
     m_connectTimer->stop();
     m_showTimer->stop();
     m_answerTimer->stop();
@@ -99,11 +107,83 @@ void frmSock::send()
 {
     gAnswerComplete = false;
     WriteLog(QStringLiteral("IntCom start ") + gServerHost);
-    m_http = HttpRequestBytes(gRequestInFlight, gServerHost);
+    m_address = ParseServerSetting(gServerHost);
+    m_http
+        = HttpRequestBytes(gRequestInFlight, m_address.tls ? TlsHostLine(m_address) : gServerHost);
     m_buffer.clear();
-    m_address = ParseServerAddress(gServerHost);
     gConnectAttempts = 0;
+    m_socket = m_address.tls ? tlsSocket() : m_plainSocket;
+    if (m_address.tls && !prepareTls())
+        return;
     connectOnce();
+}
+
+QSslSocket *frmSock::tlsSocket()
+{
+    if (m_tlsSocket)
+        return m_tlsSocket;
+    m_tlsSocket = new QSslSocket(this);
+    m_tlsSocket->setObjectName(QStringLiteral("Socket1Tls"));
+    m_tlsSocket->setProxy(QNetworkProxy::NoProxy);
+    // The request goes once the handshake has verified the server, not at the TCP connect.
+    connect(m_tlsSocket, &QSslSocket::encrypted, this, &frmSock::connected);
+    connect(m_tlsSocket, &QSslSocket::errorOccurred, this, &frmSock::socketError);
+    connect(m_tlsSocket, &QSslSocket::sslErrors, this, &frmSock::certificateRefused);
+    connect(m_tlsSocket, &QSslSocket::readyRead, this, &frmSock::dataArrived);
+    return m_tlsSocket;
+}
+
+// The authorities the server's certificate is checked against: the system's, and the private
+// one of the cafile setting (a path relative to the program folder, or absolute).
+bool frmSock::prepareTls()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!gServerCaFile.isEmpty()) {
+        const QString path = QDir(gAppPath).absoluteFilePath(gServerCaFile);
+        const QList<QSslCertificate> authorities = QSslCertificate::fromPath(path);
+        if (authorities.isEmpty()) {
+            // Outside the show event, whose dialog is not yet running its loop.
+            QTimer::singleShot(0, this, [this, path] { stopUnsent(CaFileMessage(path)); });
+            return false;
+        }
+        tls.addCaCertificates(authorities);
+    }
+    m_tlsSocket->setSslConfiguration(tls);
+    return true;
+}
+
+void frmSock::socketError(QAbstractSocket::SocketError error)
+{
+    if (m_phase != Phase::Connecting)
+        return;
+    // The connect itself failed, or timed out: pause and try again as over plain TCP. A failed
+    // handshake will fail again: say so.
+    if (error != QAbstractSocket::SslHandshakeFailedError
+        && error != QAbstractSocket::SslInternalError) {
+        connectFailed();
+        return;
+    }
+    WriteLog(u"TLS: " + m_tlsSocket->errorString());
+    stopUnsent(SecureConnectionFailedMessage());
+}
+
+void frmSock::certificateRefused(const QList<QSslError> &errors)
+{
+    if (m_phase != Phase::Connecting)
+        return;
+    for (const QSslError &error : errors)
+        WriteLog(u"TLS: " + error.errorString());
+    stopUnsent(CertificateRefusedMessage(errors));
+}
+
+// The exchange ends unanswered before the request was written.
+void frmSock::stopUnsent(const QString &message)
+{
+    if (m_phase == Phase::Done)
+        return;
+    finish(QDialog::Rejected);
+    ShowError(message);
 }
 
 void frmSock::connectOnce()
@@ -111,8 +191,12 @@ void frmSock::connectOnce()
     m_phase = Phase::Connecting;
     // The limit runs before the attempt starts: a connect can fail before connectToHost returns.
     m_connectTimer->start(transportTimings().connectMs);
-    m_socket->connectToHost(
-        m_address.host, m_address.port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
+    if (m_address.tls)
+        m_tlsSocket->connectToHostEncrypted(
+            m_address.host, m_address.port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
+    else
+        m_socket->connectToHost(
+            m_address.host, m_address.port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
 }
 
 void frmSock::connected()

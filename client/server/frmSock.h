@@ -3,9 +3,13 @@
 #include "core/ReceiveBuffer.h"
 #include "core/ServerAddress.h"
 
+#include <QAbstractSocket>
 #include <QDialog>
+#include <QList>
+#include <QSslError>
 
 class QLabel;
+class QSslSocket;
 class QTcpSocket;
 class QTimer;
 
@@ -15,6 +19,11 @@ class QTimer;
 // shows "VENT !"; its modal loop keeps the other windows painted but closed to input meanwhile.
 // A failed connect pauses in frmNoConnect and tries again; no answer within 15 seconds of
 // sending ends the program.
+//
+// With "https://" in the server setting the exchange goes over TLS (a second socket, made on
+// first use): the request is written only once the server's certificate has been verified
+// against the system's authorities and the one of the cafile setting. A certificate that fails,
+// or a handshake that does, ends the exchange unanswered with a message; nothing is sent.
 class frmSock : public QDialog
 {
     Q_OBJECT
@@ -42,6 +51,11 @@ private:
     enum class Phase { Idle, Connecting, Pausing, Waiting, Done };
 
     void send();
+    QSslSocket *tlsSocket();
+    bool prepareTls();
+    void socketError(QAbstractSocket::SocketError error);
+    void certificateRefused(const QList<QSslError> &errors);
+    void stopUnsent(const QString &message);
     void connectOnce();
     void connected();
     void connectFailed();
@@ -51,7 +65,9 @@ private:
     void giveUp();
     void finish(int result);
 
-    QTcpSocket *m_socket;
+    QTcpSocket *m_plainSocket; // Socket1
+    QSslSocket *m_tlsSocket = nullptr;
+    QTcpSocket *m_socket; // the one this exchange uses
     QLabel *m_lblWait;
     QTimer *m_connectTimer;
     QTimer *m_showTimer;

@@ -7,7 +7,8 @@
 
 inline QString gAppPath;      // program folder, ending with the separator
 inline bool gDevMode = false; // "BRX.VBP" lies in the program folder
-inline QString gServerHost;   // application server, "host" or "host:port"
+inline QString gServerHost;   // application server, "[https://]host[:port]"
+inline QString gServerCaFile; // with https: a certificate file of a private authority to trust
 inline QString gCallerIdHost; // caller-ID server, "host" or "host:port"; empty: none
 inline QString gFtpHost;      // program-update server
 inline bool gLogEnabled = false;

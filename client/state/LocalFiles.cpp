@@ -43,9 +43,17 @@ void WriteLog(const QString &text)
         return;
     // The transport logs three entries per exchange, so this stays cheap: one unbuffered append
     // of bytes built by hand rather than through the locale's date formatting.
+    // The log holds every answer, the login reference among them: only its owner may read it,
+    // where the file system knows owners. A log left from before is closed up once per run.
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    static QString closedUp;
     QFile file(LocalFile(kLogFile));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, ownerOnly))
         return;
+    if (closedUp != file.fileName()) {
+        file.setPermissions(ownerOnly);
+        closedUp = file.fileName();
+    }
     const QDateTime now = localClock().now();
     const QDate d = now.date();
     const QTime t = now.time();

@@ -8,7 +8,7 @@
 void SaveLoginIDs();
 
 // Appends a dashed line and a dated line with the text to "QNS_C.LOG" (when logging is on);
-// an unwritable log drops the entry.
+// an unwritable log drops the entry. The log is readable and writable by its owner only.
 void WriteLog(const QString &text);
 
 // Writes the lines for a line printer: byte 15 first, then each line with the Norwegian letters

@@ -11,6 +11,7 @@ void ResetState()
     gAppPath = {};
     gDevMode = {};
     gServerHost = {};
+    gServerCaFile = {};
     gCallerIdHost = {};
     gFtpHost = {};
     gLogEnabled = {};

@@ -1,6 +1,7 @@
 #include "TestServer.h"
 
 #include <QHostAddress>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -20,6 +21,18 @@ TestServer::TestServer(QObject *parent)
     m_server->listen(QHostAddress::LocalHost, 0);
     m_port = m_server->serverPort();
     connect(m_server, &QTcpServer::newConnection, this, &TestServer::accept);
+}
+
+TestServer::TestServer(const QSslConfiguration &tls, QObject *parent)
+    : QObject(parent)
+{
+    auto *server = new QSslServer(this);
+    server->setSslConfiguration(tls);
+    connect(server, &QSslServer::startedEncryptionHandshake, this, [this] { ++m_handshakes; });
+    m_server = server;
+    m_server->listen(QHostAddress::LocalHost, 0);
+    m_port = m_server->serverPort();
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &TestServer::accept);
 }
 
 TestServer::~TestServer() = default;

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
+#include <QSslConfiguration>
 
 #include <functional>
 #include <optional>
@@ -15,6 +16,9 @@ class QTcpSocket;
 // A real TCP listener on an ephemeral loopback port, in the test's own thread: it records the
 // raw bytes each connection sends and, once a request's empty line has come, answers with
 // scripted bytes. Point the client at it with gServerHost = server.address().
+//
+// Made with a TLS configuration it speaks TLS: a connection counts (received(), the replies)
+// only once its handshake has succeeded; handshakes() counts every one begun.
 class TestServer : public QObject
 {
     Q_OBJECT
@@ -46,6 +50,7 @@ public:
     static QByteArray page(const QByteArray &body);
 
     explicit TestServer(QObject *parent = nullptr);
+    explicit TestServer(const QSslConfiguration &tls, QObject *parent = nullptr);
     ~TestServer() override;
 
     quint16 port() const { return m_port; }
@@ -66,6 +71,7 @@ public:
     // The raw bytes received, one entry per connection in the order they came.
     const QList<QByteArray> &received() const { return m_received; }
     int connectionCount() const { return int(m_received.size()); }
+    int handshakes() const { return m_handshakes; }
 
 private:
     static Reply silentReply()
@@ -92,4 +98,5 @@ private:
     QQueue<Reply> m_queued;
     QList<QByteArray> m_received;
     QList<bool> m_answered;
+    int m_handshakes = 0;
 };

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +23,8 @@ private slots:
     void saveLoginIDsUnwritable();
     void writeLog();
     void writeLogDisabledOrUnwritable();
+    void writeLogOwnerOnly_data();
+    void writeLogOwnerOnly();
     void writeLinesFile();
     void writeLinesFileGivesUp();
     void lookupPostPlace_data();
@@ -139,6 +142,41 @@ void tst_LocalFiles::writeLogDisabledOrUnwritable()
     QVERIFY(QDir(m_dir->path()).mkdir(QString::fromLatin1(kLogFile)));
     WriteLog(QStringLiteral("dropped"));
     QCOMPARE(seams.messages->shown, QStringList());
+}
+
+void tst_LocalFiles::writeLogOwnerOnly_data()
+{
+    QTest::addColumn<bool>("leftOpen"); // a log from before, readable by everyone
+    QTest::newRow("new log") << false;
+    QTest::newRow("log left readable by all") << true;
+}
+
+// The log holds the login reference of every answer: nobody else on the machine may read it.
+void tst_LocalFiles::writeLogOwnerOnly()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps who may read a file in its access lists, not in these bits");
+#endif
+    QFETCH(bool, leftOpen);
+    TestSeams seams;
+    const QString path = LocalFile(kLogFile);
+    const QFileDevice::Permissions all
+        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+          | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (leftOpen) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old\r\n");
+        old.close();
+        QVERIFY(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                   | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    }
+    WriteLog(QStringLiteral("IN: <q>0123456789abcdef</q>"));
+    WriteLog(QStringLiteral("IN: again"));
+    QCOMPARE(QFileInfo(path).permissions() & all, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(read(kLogFile).startsWith("old\r\n"), leftOpen);
+    QCOMPARE(read(kLogFile).count("IN: "), 2);
 }
 
 void tst_LocalFiles::writeLinesFile()

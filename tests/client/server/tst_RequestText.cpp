@@ -22,6 +22,8 @@ private slots:
     void generalNumber();
     void serverAddress_data();
     void serverAddress();
+    void serverSetting_data();
+    void serverSetting();
 };
 
 void tst_RequestText::initTestCase()
@@ -173,6 +175,48 @@ void tst_RequestText::serverAddress()
     const ServerAddress address = ParseServerAddress(setting);
     QCOMPARE(address.host, host);
     QCOMPARE(int(address.port), port);
+}
+
+void tst_RequestText::serverSetting_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QString>("hostLine"); // over TLS
+    QTest::newRow("plain as before") << "brx.example:8080"
+                                     << "brx.example" << 8080 << false << QString();
+    QTest::newRow("https: port 443") << "https://brx.example"
+                                     << "brx.example" << 443 << true << "brx.example";
+    QTest::newRow("https with port") << "https://brx.example:8443"
+                                     << "brx.example" << 8443 << true << "brx.example:8443";
+    QTest::newRow("https, port 443 named") << "https://brx.example:443"
+                                           << "brx.example" << 443 << true << "brx.example";
+    QTest::newRow("https, empty port") << "https://brx.example:"
+                                       << "brx.example" << 443 << true << "brx.example";
+    QTest::newRow("https, port 80 named") << "https://10.0.0.5:80"
+                                          << "10.0.0.5" << 80 << true << "10.0.0.5:80";
+    QTest::newRow("capitals, blanks, a slash after")
+        << " HTTPS://brx.example:8443/ "
+        << "brx.example" << 8443 << true << "brx.example:8443";
+    // Nothing but https is understood; the rest stays the host name and fails to connect.
+    QTest::newRow("http is no scheme") << "http://brx.example"
+                                       << "http://brx.example" << 80 << false << QString();
+}
+
+void tst_RequestText::serverSetting()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(bool, tls);
+    QFETCH(QString, hostLine);
+    const ServerAddress address = ParseServerSetting(setting);
+    QCOMPARE(address.host, host);
+    QCOMPARE(int(address.port), port);
+    QCOMPARE(address.tls, tls);
+    if (tls)
+        QCOMPARE(TlsHostLine(address), hostLine);
 }
 
 QTEST_APPLESS_MAIN(tst_RequestText)
