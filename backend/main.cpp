@@ -1,5 +1,6 @@
 // brx-server: the reference application server of BRX. Reads the options, prepares the company
 // databases, and serves the client's requests until it gets SIGINT or SIGTERM.
+#include "commands/LoginGuard.h"
 #include "commands/ServerClock.h"
 #include "commands/Sessions.h"
 #include "http/HttpServer.h"
@@ -84,9 +85,14 @@ int main(int argc, char *argv[])
 
     HttpLimits limits;
     limits.requestTimeoutMs = options->requestTimeoutMs;
+    limits.listenBacklog = options->backlog;
     const StoreConfig store = options->store;
+    // Shared by the workers; it outlives them.
+    LoginGuard logins;
     HttpServer server(
-        [store, served = *companies] { return std::make_unique<ProtocolHandler>(store, served); },
+        [store, served = *companies, &logins] {
+            return std::make_unique<ProtocolHandler>(store, served, logins);
+        },
         limits,
         options->workers);
     if (tls)

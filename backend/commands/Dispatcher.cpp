@@ -1,6 +1,7 @@
 #include "commands/Dispatcher.h"
 
 #include "commands/CommandTable.h"
+#include "commands/LoginGuard.h"
 #include "commands/Sessions.h"
 #include "commands/Texts.h"
 #include "protocol/Answer.h"
@@ -10,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QTimer>
 
 namespace brxserver {
 
@@ -35,7 +37,10 @@ void refuseLogin(Answer &answer)
 
 // One line per request: company, user, kind, command or table and key, time taken, and the
 // message when there was one. Never the password, the parameters or the record text.
-void logRequest(const Request *r, const Answer &answer, const QElapsedTimer &timer)
+void logRequest(const Request *r,
+                const Answer &answer,
+                const QElapsedTimer &timer,
+                QStringView note = {})
 {
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     QString what;
@@ -53,42 +58,121 @@ void logRequest(const Request *r, const Answer &answer, const QElapsedTimer &tim
     QString line = what + u' ' + QString::number(ms, 'f', 2) + u" ms";
     if (answer.refused())
         line += u" -- " + answer.message();
+    if (!note.isEmpty())
+        line += u" (" + note + u')';
     qCInfo(requestLog).noquote() << line;
 }
 
 } // namespace
 
-Dispatcher::Dispatcher(ConnectionPool &pool)
-    : Dispatcher(pool, CommandTable::standard())
+Dispatcher::Dispatcher(ConnectionPool &pool, LoginGuard *logins)
+    : Dispatcher(pool, CommandTable::standard(), logins)
 {}
 
-Dispatcher::Dispatcher(ConnectionPool &pool, const CommandTable &commands)
+Dispatcher::Dispatcher(ConnectionPool &pool, const CommandTable &commands, LoginGuard *logins)
     : m_pool(pool)
     , m_commands(commands)
+    , m_ownLogins(logins ? nullptr : std::make_unique<LoginGuard>())
+    , m_logins(logins ? *logins : *m_ownLogins)
+    , m_mailbox(std::make_shared<Mailbox>(&m_receiver))
 {}
+
+Dispatcher::~Dispatcher()
+{
+    // Checks still running on the pool find the mailbox closed.
+    m_mailbox->close();
+}
+
+void Dispatcher::answer(const QString &requestText, const QString &clientAddress, Reply reply)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const std::optional<Request> request = parseRequest(requestText);
+    if (request && request->kind() == 1)
+        answerLogin(*request, clientAddress, timer, std::move(reply));
+    else
+        reply(answerNow(request, timer));
+}
 
 QString Dispatcher::answer(const QString &requestText)
 {
     QElapsedTimer timer;
     timer.start();
+    return answerNow(parseRequest(requestText), timer);
+}
+
+QString Dispatcher::answerNow(const std::optional<Request> &request, const QElapsedTimer &timer)
+{
     Answer answer;
-    const std::optional<Request> request = parseRequest(requestText);
     if (!request) {
         answer.setMessage(Texts::unreadable());
         logRequest(nullptr, answer, timer);
         return answer.body();
     }
     const Request &r = *request;
-    Database *db = nullptr;
-    try {
+    guarded(r, answer, [&] {
         if (r.kind() == 1) {
             Session session;
             login(r, m_pool, answer, session);
-        } else if ((db = m_pool.get(r.companyId))) {
+            if (!session.loginRef.isEmpty())
+                m_logins.passwords.remember(session.loginRef, r.password);
+        } else if (Database *db = m_pool.get(r.companyId)) {
             run(r, *db, answer);
         } else {
             refuseLogin(answer);
         }
+    });
+    logRequest(&r, answer, timer);
+    return answer.body();
+}
+
+// The throttle is asked first, so that a refused attempt costs neither a database read nor a
+// password check; the check runs on the hashing pool, and the login is started back in this
+// thread, whose database connection it uses.
+void Dispatcher::answerLogin(const Request &r,
+                             const QString &clientAddress,
+                             const QElapsedTimer &timer,
+                             Reply reply)
+{
+    const QStringList keys{LoginThrottle::userKey(r.companyId, r.userId),
+                           LoginThrottle::addressKey(clientAddress)};
+    qint64 holdMs = 0;
+    if (!m_logins.throttle.admit(keys, &holdMs)) {
+        Answer answer;
+        rejectLogin(answer);
+        logRequest(&r, answer, timer, u"too many failed logins, no password check");
+        QTimer::singleShot(holdMs, &m_receiver, [reply, body = answer.body()] { reply(body); });
+        return;
+    }
+    std::optional<LoginUser> user;
+    Answer failure;
+    if (!guarded(r, failure, [&] { user = findLoginUser(r, m_pool); })) {
+        logRequest(&r, failure, timer);
+        reply(failure.body());
+        return;
+    }
+    const QString stored = user ? user->passwordHash : QString();
+    m_logins.hashing.verify(r.password, stored, m_mailbox, [=, this](bool right) {
+        Answer answer;
+        Session session;
+        guarded(r, answer, [&] { completeLogin(r, m_pool, user, right, answer, session); });
+        if (!right) {
+            m_logins.throttle.failed(keys);
+        } else if (!session.loginRef.isEmpty()) {
+            m_logins.throttle.succeeded(keys);
+            m_logins.passwords.remember(session.loginRef, r.password);
+        }
+        logRequest(&r, answer, timer);
+        reply(answer.body());
+    });
+}
+
+// Runs work and turns a database failure into the answer's message. False after a failure.
+bool Dispatcher::guarded(const Request &r, Answer &answer, const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
     } catch (const DbError &e) {
         qWarning().noquote() << "database error for company" << r.companyId << ":" << e.what();
         answer = Answer();
@@ -96,9 +180,8 @@ QString Dispatcher::answer(const QString &requestText)
         // Any other failure may have left the connection unusable; the next request reopens it.
         if (!e.ruleBroken())
             m_pool.drop(r.companyId);
+        return false;
     }
-    logRequest(&r, answer, timer);
-    return answer.body();
 }
 
 void Dispatcher::run(const Request &r, Database &db, Answer &answer)
@@ -123,7 +206,7 @@ void Dispatcher::run(const Request &r, Database &db, Answer &answer)
 // command begins, so that what the command writes is written by a live login.
 void Dispatcher::runOnce(const Request &r, Database &db, Answer &answer)
 {
-    const std::optional<Session> session = checkSession(db, r, m_passwords);
+    const std::optional<Session> session = checkSession(db, r, m_logins.passwords);
     if (!session) {
         refuseLogin(answer);
         return;

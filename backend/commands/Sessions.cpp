@@ -25,41 +25,14 @@ qint64 &idleLimit()
     return seconds;
 }
 
-void reject(Answer &answer)
-{
-    answer.addRow(
-        QStringList{QStringLiteral("F"), {}, QStringLiteral("0"), {}, {}, QStringLiteral("0")});
-    answer.setMessage(Texts::loginRefused());
-}
-
 int levelOf(const QVariant &stored)
 {
     return qBound(int(OrderTaker), int(stored.toDouble()), int(Administrator));
 }
 
-struct StoredUser
-{
-    qint64 key = 0;
-    QString name;
-    QString passwordHash;
-    int level = OrderTaker;
-};
-
-std::optional<StoredUser> findUser(Database &db, const QString &userId)
-{
-    Rows rows
-        = db.select(QStringLiteral("SELECT \"NUMKEY\", \"NAME\", \"PASSWORD\", \"ACCESSLEVEL\""
-                                   " FROM \"USERS\" WHERE \"USERID\" = ?"),
-                    {userId});
-    if (!rows.next())
-        return std::nullopt;
-    return StoredUser{rows.value(0).toLongLong(),
-                      rows.value(1).toString(),
-                      rows.value(2).toString(),
-                      levelOf(rows.value(3))};
-}
-
-QString startLogin(Database &db, const StoredUser &user, const Request &request)
+// Empty when the user's password changed since it was read: the change ends the user's logins,
+// and one started with the old password must not outlive it.
+QString startLogin(Database &db, const LoginUser &user, const Request &request)
 {
     const QString loginRef = QString::fromLatin1(randomBytes(16).toHex());
     const QDateTime now = ServerClock::now();
@@ -67,6 +40,10 @@ QString startLogin(Database &db, const StoredUser &user, const Request &request)
     const QString date = ServerClock::dateText(now);
     const QString time = ServerClock::timeText(now);
     WriteTransaction transaction(db);
+    Rows current = db.select(
+        QStringLiteral("SELECT \"PASSWORD\" FROM \"USERS\" WHERE \"NUMKEY\" = ?"), {user.key});
+    if (!current.next() || current.value(0).toString() != user.passwordHash)
+        return {};
     db.exec(
         QStringLiteral("DELETE FROM sessions WHERE lastseen < ? OR (userkey = ? AND ended = 1)"),
         {seconds - ForgetAfter, user.key});
@@ -135,27 +112,63 @@ QString accessLevelName(int level)
     }
 }
 
-void login(const Request &request, ConnectionPool &pool, Answer &answer, Session &session)
+std::optional<LoginUser> findLoginUser(const Request &request, ConnectionPool &pool)
 {
     Database *db = isCompanyId(request.companyId) ? pool.get(request.companyId) : nullptr;
+    if (!db)
+        return std::nullopt;
     const QString userId = request.userId.trimmed().toUpper();
-    const std::optional<StoredUser> user = db ? findUser(*db, userId) : std::nullopt;
-    if (!user) {
-        verifyNothing(request.password);
-        reject(answer);
+    Rows rows
+        = db->select(QStringLiteral("SELECT \"NUMKEY\", \"NAME\", \"PASSWORD\", \"ACCESSLEVEL\""
+                                    " FROM \"USERS\" WHERE \"USERID\" = ?"),
+                     {userId});
+    if (!rows.next())
+        return std::nullopt;
+    return LoginUser{rows.value(0).toLongLong(),
+                     userId,
+                     rows.value(1).toString(),
+                     rows.value(2).toString(),
+                     levelOf(rows.value(3))};
+}
+
+void completeLogin(const Request &request,
+                   ConnectionPool &pool,
+                   const std::optional<LoginUser> &user,
+                   bool passwordRight,
+                   Answer &answer,
+                   Session &session)
+{
+    Database *db = user && passwordRight ? pool.get(request.companyId) : nullptr;
+    const QString loginRef = db ? startLogin(*db, *user, request) : QString();
+    if (loginRef.isEmpty()) {
+        rejectLogin(answer);
         return;
     }
-    if (!verifyPassword(request.password, user->passwordHash)) {
-        reject(answer);
-        return;
-    }
-    session = {user->key, userId, user->level, startLogin(*db, *user, request)};
+    session = {user->key, user->userId, user->level, loginRef};
     answer.addRow(QStringList{QStringLiteral("T"),
                               user->name,
                               QString::number(user->key),
                               accessLevelName(user->level),
-                              session.loginRef,
+                              loginRef,
                               QString::number(user->level)});
+}
+
+void rejectLogin(Answer &answer)
+{
+    answer.addRow(
+        QStringList{QStringLiteral("F"), {}, QStringLiteral("0"), {}, {}, QStringLiteral("0")});
+    answer.setMessage(Texts::loginRefused());
+}
+
+void login(const Request &request, ConnectionPool &pool, Answer &answer, Session &session)
+{
+    const std::optional<LoginUser> user = findLoginUser(request, pool);
+    bool right = false;
+    if (user)
+        right = verifyPassword(request.password, user->passwordHash);
+    else
+        verifyNothing(request.password);
+    completeLogin(request, pool, user, right, answer, session);
 }
 
 LoginPasswords::LoginPasswords()
@@ -164,17 +177,21 @@ LoginPasswords::LoginPasswords()
 
 bool LoginPasswords::knows(const QString &loginRef, const QString &password) const
 {
+    const QByteArray digest = quickDigest(m_salt, password);
+    const QMutexLocker lock(&m_mutex);
     const auto it = m_digests.constFind(loginRef);
-    return it != m_digests.constEnd() && equalInConstantTime(*it, quickDigest(m_salt, password));
+    return it != m_digests.constEnd() && equalInConstantTime(*it, digest);
 }
 
 void LoginPasswords::remember(const QString &loginRef, const QString &password)
 {
     // Ended logins are never asked for again; forgetting all now and then bounds the memory.
     constexpr qsizetype Limit = 10000;
+    const QByteArray digest = quickDigest(m_salt, password);
+    const QMutexLocker lock(&m_mutex);
     if (m_digests.size() >= Limit)
         m_digests.clear();
-    m_digests.insert(loginRef, quickDigest(m_salt, password));
+    m_digests.insert(loginRef, digest);
 }
 
 std::optional<Session> checkSession(Database &db, const Request &request, LoginPasswords &known)

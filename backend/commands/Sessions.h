@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMutex>
 #include <QString>
 
 #include <optional>
@@ -15,14 +16,34 @@ class ConnectionPool;
 class Database;
 struct Request;
 
-// Request kind 1: checks company ID, user ID and password, starts a login and answers the row
-// "T", name, user number, display text, login reference, access level, or a rejecting row
-// with a message. Fills session for the request log.
+// Request kind 1 in three steps, so that the slow password check can run elsewhere: the user
+// the request names (none when the company or user ID is unknown), the password checked
+// against user.passwordHash, and then the login started with the row "T", name, user number,
+// display text, login reference, access level, or the rejecting row with its message. Fills
+// session for the request log.
+struct LoginUser
+{
+    qint64 key = 0;
+    QString userId;
+    QString name;
+    QString passwordHash;
+    int level = OrderTaker;
+};
+std::optional<LoginUser> findLoginUser(const Request &request, ConnectionPool &pool);
+void completeLogin(const Request &request,
+                   ConnectionPool &pool,
+                   const std::optional<LoginUser> &user,
+                   bool passwordRight,
+                   Answer &answer,
+                   Session &session);
+void rejectLogin(Answer &answer);
+// The three steps at once, the password checked in this thread.
 void login(const Request &request, ConnectionPool &pool, Answer &answer, Session &session);
 
-// The passwords a worker has seen its logins use, in memory only. Every request repeats the
-// password; checking it against the slow hash each time would cost too much, so each login's
-// password is verified the slow way once per worker and then compared by a salted digest.
+// The passwords live logins were checked with, in memory only. Every request repeats the
+// password; checking it against the slow hash each time would cost too much, so a login's
+// password is verified the slow way once (at the login, or at its first request after a
+// restart) and then compared by a salted digest. Shared by the worker threads; thread-safe.
 class LoginPasswords
 {
 public:
@@ -31,7 +52,8 @@ public:
     void remember(const QString &loginRef, const QString &password);
 
 private:
-    QByteArray m_salt;
+    const QByteArray m_salt;
+    mutable QMutex m_mutex;
     QHash<QString, QByteArray> m_digests;
 };
 

@@ -3,6 +3,7 @@
 #include "http/HttpResponse.h"
 #include "http/RequestHead.h"
 
+#include <QPointer>
 #include <QSslSocket>
 #include <QTcpSocket>
 
@@ -79,6 +80,9 @@ HttpConnection::HttpConnection(qintptr descriptor,
 void HttpConnection::readRequest()
 {
     if (m_state != State::Reading) {
+        // More than the head came: the answer must not be cut by a reset, see respond.
+        if (m_state == State::Answering)
+            m_drain = true;
         discardInput();
         return;
     }
@@ -98,8 +102,17 @@ void HttpConnection::answerHead(qsizetype headEnd)
         fail(headStatus(head.status), headMessage(head.status));
         return;
     }
-    const bool moreSent = m_buffer.size() > headEnd || m_socket->bytesAvailable() > 0;
-    respond(httpResponse(200, m_handler.handle(head.p)), moreSent);
+    m_state = State::Answering;
+    m_drain = m_buffer.size() > headEnd || m_socket->bytesAvailable() > 0;
+    // The handler may answer later (a login waits for its password check): within the request
+    // time, else the connection is cut, and an answer for a connection gone is dropped.
+    m_timer.start(m_limits.requestTimeoutMs);
+    m_handler.handle(head.p,
+                     m_socket->peerAddress(),
+                     [self = QPointer<HttpConnection>(this)](const QByteArray &body) {
+                         if (self && self->m_state == State::Answering)
+                             self->respond(httpResponse(200, body), self->m_drain);
+                     });
 }
 
 void HttpConnection::fail(int status, const QString &message)

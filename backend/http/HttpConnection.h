@@ -34,7 +34,7 @@ public:
                    QObject *parent);
 
 private:
-    enum class State { Reading, Writing, Draining };
+    enum class State { Reading, Answering, Writing, Draining };
 
     void readRequest();
     void answerHead(qsizetype headEnd);

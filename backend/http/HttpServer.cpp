@@ -28,6 +28,8 @@ HttpServer::HttpServer(HandlerFactory factory, HttpLimits limits, int workerCoun
     : QObject(parent)
     , m_listener(std::make_unique<Listener>(*this))
 {
+    // The system caps it at net.core.somaxconn.
+    m_listener->setListenBacklogSize(limits.listenBacklog);
     for (int i = 0; i < qMax(1, workerCount); ++i) {
         auto *thread = new QThread;
         thread->setObjectName(u"brx-worker-" + QString::number(i + 1));

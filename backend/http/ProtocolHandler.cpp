@@ -4,16 +4,38 @@
 #include "protocol/CodePage.h"
 #include "protocol/WireText.h"
 
+#include <algorithm>
+
 namespace brxserver {
 
-ProtocolHandler::ProtocolHandler(const StoreConfig &config, const QSet<QString> &companies)
+namespace {
+
+QString throttledAddress(const QHostAddress &client)
+{
+    bool v4 = false;
+    const quint32 ip4 = client.toIPv4Address(&v4);
+    if (v4)
+        return QHostAddress(ip4).toString();
+    Q_IPV6ADDR ip6 = client.toIPv6Address();
+    std::fill(ip6.c + 8, ip6.c + 16, 0);
+    return QHostAddress(ip6).toString() + u"/64";
+}
+
+} // namespace
+
+ProtocolHandler::ProtocolHandler(const StoreConfig &config,
+                                 const QSet<QString> &companies,
+                                 LoginGuard &logins)
     : m_pool(config, companies)
-    , m_dispatcher(m_pool)
+    , m_dispatcher(m_pool, &logins)
 {}
 
-QByteArray ProtocolHandler::handle(const QByteArray &p)
+void ProtocolHandler::handle(const QByteArray &p, const QHostAddress &client, Respond respond)
 {
-    return answerBytes(m_dispatcher.answer(decodeCp1252(undoWireReplacement(p))));
+    m_dispatcher.answer(
+        decodeCp1252(undoWireReplacement(p)),
+        throttledAddress(client),
+        [respond = std::move(respond)](const QString &body) { respond(answerBytes(body)); });
 }
 
 } // namespace brxserver

@@ -9,12 +9,13 @@
 namespace brxserver {
 
 // The server's handler: undoes the wire replacement, decodes Windows-1252, lets the dispatcher
-// answer, and encodes the answer with its end marker.
+// answer, and encodes the answer with its end marker. Logins are throttled by user and by the
+// client's address (an IPv6 client by its /64 network, which one machine usually has whole).
 class ProtocolHandler : public RequestHandler
 {
 public:
-    ProtocolHandler(const StoreConfig &config, const QSet<QString> &companies);
-    QByteArray handle(const QByteArray &p) override;
+    ProtocolHandler(const StoreConfig &config, const QSet<QString> &companies, LoginGuard &logins);
+    void handle(const QByteArray &p, const QHostAddress &client, Respond respond) override;
 
 private:
     ConnectionPool m_pool;

@@ -1,20 +1,24 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 
 #include <functional>
 #include <memory>
 
 namespace brxserver {
 
-// Answers the requests of one worker thread: gets the raw value of p and gives the response
-// body. A handler is made in the thread that uses it and never leaves it, so it may hold
-// database connections.
+// Answers the requests of one worker thread: gets the raw value of p and the client's address,
+// and gives the response body through respond, at once or later from this thread's event loop
+// (a login waits for its password check). A handler is made in the thread that uses it and
+// never leaves it, so it may hold database connections.
 class RequestHandler
 {
 public:
+    using Respond = std::function<void(const QByteArray &body)>;
+
     virtual ~RequestHandler() = default;
-    virtual QByteArray handle(const QByteArray &p) = 0;
+    virtual void handle(const QByteArray &p, const QHostAddress &client, Respond respond) = 0;
 };
 
 using HandlerFactory = std::function<std::unique_ptr<RequestHandler>()>;
@@ -24,6 +28,9 @@ struct HttpLimits
     qsizetype maxRequestBytes = 64 * 1024; // request line and header lines together
     int requestTimeoutMs = 10000;          // for the whole request to arrive, and the answer to go
     int lingerMs = 2000;                   // reading on after an early answer, see HttpConnection
+    // Connections the system keeps waiting to be accepted. When a burst of clients overflows it,
+    // the system drops their connection requests and they try again only a second later.
+    int listenBacklog = 1024;
 };
 
 } // namespace brxserver

@@ -49,7 +49,13 @@ QList<QCommandLineOption> optionList()
                         "power cut) or normal (faster; it survives a crash of the server)."),
          QStringLiteral("level")},
         {QStringLiteral("workers"),
-         QStringLiteral("Number of worker threads (default: 4, or the number of cores if more)."),
+         QStringLiteral("Number of worker threads; each serves many connections, one request "
+                        "at a time (default: 4, or the number of cores if more)."),
+         QStringLiteral("n")},
+        {QStringLiteral("backlog"),
+         QStringLiteral("Connections the system keeps waiting to be accepted (default 1024); "
+                        "the system caps it at net.core.somaxconn. Too small a queue makes a "
+                        "burst of clients wait a second or more."),
          QStringLiteral("n")},
         {QStringLiteral("request-timeout"),
          QStringLiteral("Milliseconds a client has to send its request (default 10000)."),
@@ -187,18 +193,6 @@ parseOptions(const QStringList &arguments, QString *error, bool *helpAsked)
         if (!ok || o.demoHistoryDays < 0 || o.demoHistoryDays > 366)
             return fail(error, QStringLiteral("--demo-history-days wants 0 to 366"));
     }
-    if (parser.isSet(QStringLiteral("workers"))
-        && !positiveNumber(parser.value(QStringLiteral("workers")), &o.workers))
-        return fail(error, QStringLiteral("--workers wants a positive number"));
-    if (parser.isSet(QStringLiteral("request-timeout"))
-        && !positiveNumber(parser.value(QStringLiteral("request-timeout")), &o.requestTimeoutMs))
-        return fail(error, QStringLiteral("--request-timeout wants milliseconds"));
-    if (parser.isSet(QStringLiteral("fixed-time"))) {
-        o.fixedTime = QDateTime::fromString(parser.value(QStringLiteral("fixed-time")),
-                                            QStringLiteral("yyyyMMddhhmmss"));
-        if (!o.fixedTime.isValid())
-            return fail(error, QStringLiteral("--fixed-time wants yyyyMMddhhmmss"));
-    }
     if (parser.isSet(QStringLiteral("demo-volume"))) {
         bool ok = false;
         o.demoVolume = parser.value(QStringLiteral("demo-volume")).toLongLong(&ok);
@@ -211,6 +205,22 @@ parseOptions(const QStringList &arguments, QString *error, bool *helpAsked)
         if (level != u"full" && level != u"normal")
             return fail(error, QStringLiteral("--sqlite-synchronous wants full or normal"));
         o.store.sqliteSyncFull = level == u"full";
+    }
+    if (parser.isSet(QStringLiteral("workers"))
+        && !positiveNumber(parser.value(QStringLiteral("workers")), &o.workers))
+        return fail(error, QStringLiteral("--workers wants a positive number"));
+    if (parser.isSet(QStringLiteral("backlog"))
+        && (!positiveNumber(parser.value(QStringLiteral("backlog")), &o.backlog)
+            || o.backlog > 65535))
+        return fail(error, QStringLiteral("--backlog wants 1 to 65535"));
+    if (parser.isSet(QStringLiteral("request-timeout"))
+        && !positiveNumber(parser.value(QStringLiteral("request-timeout")), &o.requestTimeoutMs))
+        return fail(error, QStringLiteral("--request-timeout wants milliseconds"));
+    if (parser.isSet(QStringLiteral("fixed-time"))) {
+        o.fixedTime = QDateTime::fromString(parser.value(QStringLiteral("fixed-time")),
+                                            QStringLiteral("yyyyMMddhhmmss"));
+        if (!o.fixedTime.isValid())
+            return fail(error, QStringLiteral("--fixed-time wants yyyyMMddhhmmss"));
     }
     o.quiet = parser.isSet(QStringLiteral("quiet"));
     o.tlsCert = parser.value(QStringLiteral("tls-cert"));

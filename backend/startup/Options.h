@@ -22,7 +22,8 @@ struct ServerOptions
     bool demo = false;
     int demoHistoryDays = 28; // evenings of orders before today in new demo data
     qint64 demoVolume = 0;    // not 0: new demo data is a chain's worth with this many orders
-    int workers = 4;
+    int workers = 4;          // see --workers
+    int backlog = 1024;       // connections waiting to be accepted, see --backlog
     int requestTimeoutMs = 10000;
     QDateTime fixedTime; // invalid: the real clock
     bool quiet = false;  // no line per request

@@ -37,6 +37,7 @@ private slots:
     void timesOutASlowClient();
     void servesOthersWhileClientsHangIdle();
     void servesManyClientsAtOnce();
+    void answersHundredsOfConnectionsAtOnce();
 
 private:
     ServerProcess m_server;
@@ -219,6 +220,37 @@ void tst_ServerHttp::servesManyClientsAtOnce()
         keys.insert(received.mid(body + 10, received.size() - body - 24));
     }
     QCOMPARE(keys.size(), Clients);
+}
+
+// A call centre's terminals all at once: every connection is accepted and answered, none
+// turned away by a full queue of connections waiting to be accepted.
+void tst_ServerHttp::answersHundredsOfConnectionsAtOnce()
+{
+    constexpr int Clients = 300;
+    const QByteArray request = ServerProcess::get(DateRequest + m_adm.tail());
+    const QByteArray answer = "<1><3>20240517</3></1>!+!+!+";
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    int answered = 0;
+    int failed = 0;
+    for (int i = 0; i < Clients; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        QTcpSocket *s = socket.get();
+        auto received = std::make_shared<QByteArray>();
+        connect(s, &QTcpSocket::connected, s, [s, request] { s->write(request); });
+        connect(s, &QTcpSocket::readyRead, s, [s, received] { *received += s->readAll(); });
+        connect(s, &QTcpSocket::disconnected, s, [&, s, received] {
+            *received += s->readAll();
+            ++(received->endsWith(answer) ? answered : failed);
+        });
+        connect(s, &QTcpSocket::errorOccurred, s, [&](QAbstractSocket::SocketError error) {
+            if (error != QAbstractSocket::RemoteHostClosedError)
+                ++failed;
+        });
+        s->connectToHost(QHostAddress(QHostAddress::LocalHost), m_server.port());
+        sockets.push_back(std::move(socket));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(answered + failed, Clients, 60000);
+    QCOMPARE(failed, 0);
 }
 
 QTEST_GUILESS_MAIN(tst_ServerHttp)
