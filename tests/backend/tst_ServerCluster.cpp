@@ -207,26 +207,29 @@ void tst_ServerCluster::initTestCase()
 // schema and the demo data are made once, and both serve.
 void tst_ServerCluster::startTogetherOnANewDatabase()
 {
-    const QStringList database = m_postgres.newDatabase();
-    QVERIFY2(!database.isEmpty(), qPrintable(m_postgres.error()));
-    const QStringList arguments = database + ServerProcess::demoArguments()
-                                  + QStringList{"--company", "2000", "--admin", "BOSS:pw"};
-    ServerProcess first(arguments);
-    ServerProcess second(arguments);
-    first.launch();
-    second.launch();
-    QVERIFY2(first.waitUntilStarted(), qPrintable(first.error()));
-    QVERIFY2(second.waitUntilStarted(), qPrintable(second.error()));
-    const QByteArray logs = first.log() + second.log();
-    QCOMPARE(logs.count("demo data created in company 1000"), 1);
-    QCOMPARE(logs.count("demo company already has data: 1000"), 1);
+    // Both make the schema at nearly the same moment in only some rounds.
+    for (int round = 1; round <= 5; ++round) {
+        const QStringList database = m_postgres.newDatabase();
+        QVERIFY2(!database.isEmpty(), qPrintable(m_postgres.error()));
+        const QStringList arguments = database + ServerProcess::demoArguments()
+                                      + QStringList{"--company", "2000", "--admin", "BOSS:pw"};
+        ServerProcess first(arguments);
+        ServerProcess second(arguments);
+        first.launch();
+        second.launch();
+        QVERIFY2(first.waitUntilStarted(), qPrintable(first.error()));
+        QVERIFY2(second.waitUntilStarted(), qPrintable(second.error()));
+        const QByteArray logs = first.log() + second.log();
+        QCOMPARE(logs.count("demo data created in company 1000"), 1);
+        QCOMPARE(logs.count("demo company already has data: 1000"), 1);
 
-    Login adm("1000", "ADM", "ADM");
-    QVERIFY(logIn(first, adm));
-    QCOMPARE(rowsOf(second.ask("<a><c>3</c><d>DRIV</d>" + adm.tail())).size(), 5);
-    Login boss("2000", "BOSS", "pw");
-    QVERIFY(logIn(second, boss));
-    QCOMPARE(first.ask(DateRequest + boss.tail()), value(Today));
+        Login adm("1000", "ADM", "ADM");
+        QVERIFY(logIn(first, adm));
+        QCOMPARE(rowsOf(second.ask("<a><c>3</c><d>DRIV</d>" + adm.tail())).size(), 5);
+        Login boss("2000", "BOSS", "pw");
+        QVERIFY(logIn(second, boss));
+        QCOMPARE(first.ask(DateRequest + boss.tail()), value(Today));
+    }
 }
 
 void tst_ServerCluster::loginOnOneIsGoodOnTheOther()

@@ -1,10 +1,9 @@
 // Starting brx-server: its options, data that outlives a restart, companies and administrators
-// made from the command line, and databases it must refuse to serve.
+// made from the command line, and databases it must refuse to serve. Built a second time to run
+// on PostgreSQL (BRX_ON_POSTGRES).
+#include "PrivatePostgres.h"
 #include "ServerProcess.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -28,24 +27,14 @@ Run runServer(const QStringList &arguments)
     return {process.exitCode(), process.readAll()};
 }
 
-// Runs statements on a company database file while no server has it open.
-bool changeDatabase(const QString &file, const QStringList &statements)
+// Runs statements on the demo company's database while its server is stopped.
+bool changeDatabase(const ServerProcess &server,
+                    const QStringList &arguments,
+                    const QStringList &statements)
 {
     bool ok = true;
-    {
-        QSqlDatabase db
-            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("change"));
-        db.setDatabaseName(file);
-        ok = db.open();
-        for (const QString &sql : statements) {
-            QSqlQuery query(db);
-            if (!query.exec(sql)) {
-                qWarning() << query.lastError().text();
-                ok = false;
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("change"));
+    for (const QString &sql : statements)
+        ok = runCompanySql(server, arguments, QStringLiteral("1000"), sql) && ok;
     return ok;
 }
 
@@ -58,6 +47,7 @@ class tst_ServerStartup : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void showsHelp();
     void refusesBadOption_data();
     void refusesBadOption();
@@ -66,7 +56,20 @@ private slots:
     void upgradesDatabaseOfOlderSchema();
     void refusesDatabaseItCannotServe_data();
     void refusesDatabaseItCannotServe();
+
+private:
+    // A new database on PostgreSQL; nothing on SQLite, where each server has its own folder.
+    QStringList database() { return m_store.serverArguments({}); }
+
+    ServerStore m_store{OnPostgres};
 };
+
+void tst_ServerStartup::initTestCase()
+{
+    if (OnPostgres && !PrivatePostgres::installed())
+        QSKIP(ServerStore::NotInstalled);
+    QVERIFY2(m_store.ready(), qPrintable(m_store.error()));
+}
 
 void tst_ServerStartup::showsHelp()
 {
@@ -114,7 +117,7 @@ void tst_ServerStartup::refusesBadOption()
 
 void tst_ServerStartup::keepsDataAcrossRestart()
 {
-    ServerProcess server;
+    ServerProcess server(database() + ServerProcess::demoArguments());
     QVERIFY2(server.start(), qPrintable(server.error()));
     Login adm("1000", "ADM", "ADM");
     QVERIFY(logIn(server, adm));
@@ -134,7 +137,8 @@ void tst_ServerStartup::keepsDataAcrossRestart()
 
 void tst_ServerStartup::createsCompanyWithAdministrator()
 {
-    ServerProcess server({"--company", "2000", "--admin", "boss:Secret1"});
+    const QStringList db = database();
+    ServerProcess server(db + QStringList{"--company", "2000", "--admin", "boss:Secret1"});
     QVERIFY2(server.start(), qPrintable(server.error()));
     Login boss("2000", "BOSS", "SECRET1");
     QVERIFY(logIn(server, boss));
@@ -150,7 +154,7 @@ void tst_ServerStartup::createsCompanyWithAdministrator()
     QCOMPARE(server.stop(), 0);
 
     // Served again because its database is there; the same option sets a new password.
-    ServerProcess again({"--company", "2000", "--admin", "BOSS:Other2"});
+    ServerProcess again(db + QStringList{"--company", "2000", "--admin", "BOSS:Other2"});
     QVERIFY2(again.start(), qPrintable(again.error()));
     QVERIFY(!logIn(again, boss));
     Login other("2000", "BOSS", "other2");
@@ -164,11 +168,13 @@ void tst_ServerStartup::createsCompanyWithAdministrator()
 // A database as the first schema version left it: logins kept a fast check of the password.
 void tst_ServerStartup::upgradesDatabaseOfOlderSchema()
 {
-    ServerProcess server;
+    const QStringList arguments = database() + ServerProcess::demoArguments();
+    ServerProcess server(arguments);
     QVERIFY2(server.start(), qPrintable(server.error()));
     QCOMPARE(server.stop(), 0);
     QVERIFY(changeDatabase(
-        server.dataDir() + "/1000.db",
+        server,
+        arguments,
         {"DELETE FROM brx_schema WHERE version > 1",
          "DROP TABLE bad_card",
          "DROP TABLE order_events",
@@ -219,10 +225,11 @@ void tst_ServerStartup::refusesDatabaseItCannotServe()
 {
     QFETCH(QString, change);
     QFETCH(QString, error);
-    ServerProcess server;
+    const QStringList arguments = database() + ServerProcess::demoArguments();
+    ServerProcess server(arguments);
     QVERIFY2(server.start(), qPrintable(server.error()));
     QCOMPARE(server.stop(), 0);
-    QVERIFY(changeDatabase(server.dataDir() + "/1000.db", {change}));
+    QVERIFY(changeDatabase(server, arguments, {change}));
     QVERIFY(!server.start());
     QVERIFY2(server.error().contains(error), qPrintable(server.error()));
     QCOMPARE(server.stop(), 1);
