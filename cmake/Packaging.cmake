@@ -40,6 +40,9 @@ string(CONCAT CPACK_COMPONENT_CLIENT_DESCRIPTION
   "with them, and the back office keeps the registers, prints reports and invoices. Every\n"
   "read and write goes to an application server such as brx-server.")
 set(CPACK_DEBIAN_CLIENT_PACKAGE_SECTION misc)
+# TLS (server=https://...) goes through Qt's OpenSSL plug-in, which loads libssl at run time, and
+# checks certificates against the system's authorities.
+set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "libssl3, ca-certificates")
 # The X11 platform plug-in comes with libqt6gui6; Wayland sessions may use Qt's own.
 set(CPACK_DEBIAN_CLIENT_PACKAGE_SUGGESTS "qt6-wayland, cups-client, brx-server")
 set(CPACK_DEBIAN_CLIENT_PACKAGE_CONTROL_EXTRA "${BRX_PACKAGING_DIR}/client/conffiles")
@@ -50,10 +53,11 @@ string(CONCAT CPACK_COMPONENT_SERVER_DESCRIPTION
   "The reference application server of the BRX client, run as a systemd service. It keeps\n"
   "each company in its own SQLite database under /var/lib/brx, or in PostgreSQL.")
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
-# The SQL drivers are plug-ins Qt loads at run time; shlibdeps cannot see them. adduser makes
-# the system user, init-system-helpers enables the service.
+# The SQL drivers are plug-ins Qt loads at run time; shlibdeps cannot see them, nor libssl,
+# which Qt's TLS plug-in loads for --tls-cert. adduser makes the system user,
+# init-system-helpers enables the service.
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS
-  "libqt6sql6-sqlite, libqt6sql6-psql, adduser, init-system-helpers")
+  "libqt6sql6-sqlite, libqt6sql6-psql, libssl3, adduser, init-system-helpers")
 set(CPACK_DEBIAN_SERVER_PACKAGE_SUGGESTS "postgresql-client")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
   "${BRX_PACKAGING_DIR}/server/conffiles;${BRX_PACKAGING_DIR}/server/postinst;${BRX_PACKAGING_DIR}/server/prerm;${BRX_PACKAGING_DIR}/server/postrm")
