@@ -83,13 +83,16 @@ Dispatcher::~Dispatcher()
     m_mailbox->close();
 }
 
-void Dispatcher::answer(const QString &requestText, const QString &clientAddress, Reply reply)
+void Dispatcher::answer(const QString &requestText,
+                        const QString &clientAddress,
+                        Reply reply,
+                        Gone gone)
 {
     QElapsedTimer timer;
     timer.start();
     const std::optional<Request> request = parseRequest(requestText);
     if (request && request->kind() == 1)
-        answerLogin(*request, clientAddress, timer, std::move(reply));
+        answerLogin(*request, clientAddress, timer, std::move(reply), std::move(gone));
     else
         reply(answerNow(request, timer));
 }
@@ -132,7 +135,8 @@ QString Dispatcher::answerNow(const std::optional<Request> &request, const QElap
 void Dispatcher::answerLogin(const Request &r,
                              const QString &clientAddress,
                              const QElapsedTimer &timer,
-                             Reply reply)
+                             Reply reply,
+                             Gone gone)
 {
     const QStringList keys{LoginThrottle::userKey(r.companyId, r.userId),
                            LoginThrottle::addressKey(clientAddress)};
@@ -152,7 +156,14 @@ void Dispatcher::answerLogin(const Request &r,
         return;
     }
     const QString stored = user ? user->passwordHash : QString();
-    m_logins.hashing.verify(r.password, stored, m_mailbox, [=, this](bool right) {
+    const auto checked = [=, this](std::optional<bool> outcome) {
+        if (!outcome) {
+            // Nobody waits for it; neither a failure nor a success.
+            qCInfo(requestLog).noquote() << r.companyId.left(12) << Texts::shown(r.userId)
+                                         << "login dropped: the client left before its check";
+            return;
+        }
+        const bool right = *outcome;
         Answer answer;
         Session session;
         guarded(r, answer, [&] { completeLogin(r, m_pool, user, right, answer, session); });
@@ -164,7 +175,8 @@ void Dispatcher::answerLogin(const Request &r,
         }
         logRequest(&r, answer, timer);
         reply(answer.body());
-    });
+    };
+    m_logins.hashing.verify(r.password, stored, m_mailbox, checked, std::move(gone));
 }
 
 // Runs work and turns a database failure into the answer's message. False after a failure.

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,8 @@ class Dispatcher
 {
 public:
     using Reply = std::function<void(const QString &body)>;
+    // True once nobody waits for the answer any more; read from other threads.
+    using Gone = std::shared_ptr<const std::atomic<bool>>;
 
     explicit Dispatcher(ConnectionPool &pool, LoginGuard *logins = nullptr);
     Dispatcher(ConnectionPool &pool, const CommandTable &commands, LoginGuard *logins = nullptr);
@@ -37,8 +40,10 @@ public:
     // Answers through reply, in this thread: at once, or for a login once its password has been
     // checked on the hashing pool (this thread's event loop goes on meanwhile). A login from a
     // user or address with too many failures is refused without a check, and its refusal is
-    // held back a while. reply is not called when the dispatcher goes first.
-    void answer(const QString &requestText, const QString &clientAddress, Reply reply);
+    // held back a while. reply is not called when the dispatcher goes first. A login whose
+    // client is gone (gone true) before its turn on the pool comes is not checked at all.
+    void
+    answer(const QString &requestText, const QString &clientAddress, Reply reply, Gone gone = {});
     // Answers at once; a login's password is checked in this thread and never throttled. For
     // tools and benchmarks.
     QString answer(const QString &requestText);
@@ -48,7 +53,8 @@ private:
     void answerLogin(const Request &request,
                      const QString &clientAddress,
                      const QElapsedTimer &timer,
-                     Reply reply);
+                     Reply reply,
+                     Gone gone);
     bool guarded(const Request &request, Answer &answer, const std::function<void()> &work);
     void run(const Request &request, Database &db, Answer &answer);
     void runOnce(const Request &request, Database &db, Answer &answer);

@@ -107,12 +107,14 @@ void HttpConnection::answerHead(qsizetype headEnd)
     // The handler may answer later (a login waits for its password check): within the request
     // time, else the connection is cut, and an answer for a connection gone is dropped.
     m_timer.start(m_limits.requestTimeoutMs);
-    m_handler.handle(head.p,
-                     m_socket->peerAddress(),
-                     [self = QPointer<HttpConnection>(this)](const QByteArray &body) {
-                         if (self && self->m_state == State::Answering)
-                             self->respond(httpResponse(200, body), self->m_drain);
-                     });
+    m_handler.handle(
+        head.p,
+        m_socket->peerAddress(),
+        [self = QPointer<HttpConnection>(this)](const QByteArray &body) {
+            if (self && self->m_state == State::Answering)
+                self->respond(httpResponse(200, body), self->m_drain);
+        },
+        m_gone);
 }
 
 void HttpConnection::fail(int status, const QString &message)
@@ -179,6 +181,7 @@ bool HttpConnection::encrypted() const
 
 void HttpConnection::close()
 {
+    *m_gone = true;
     m_timer.stop();
     deleteLater();
 }

@@ -56,6 +56,7 @@ private:
     qsizetype m_scanned = 0;
     State m_state = State::Reading;
     bool m_drain = false;
+    std::shared_ptr<std::atomic<bool>> m_gone = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace brxserver

@@ -30,12 +30,16 @@ ProtocolHandler::ProtocolHandler(const StoreConfig &config,
     , m_dispatcher(m_pool, &logins)
 {}
 
-void ProtocolHandler::handle(const QByteArray &p, const QHostAddress &client, Respond respond)
+void ProtocolHandler::handle(const QByteArray &p,
+                             const QHostAddress &client,
+                             Respond respond,
+                             Gone gone)
 {
     m_dispatcher.answer(
         decodeCp1252(undoWireReplacement(p)),
         throttledAddress(client),
-        [respond = std::move(respond)](const QString &body) { respond(answerBytes(body)); });
+        [respond = std::move(respond)](const QString &body) { respond(answerBytes(body)); },
+        std::move(gone));
 }
 
 } // namespace brxserver

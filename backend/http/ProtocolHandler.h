@@ -15,7 +15,8 @@ class ProtocolHandler : public RequestHandler
 {
 public:
     ProtocolHandler(const StoreConfig &config, const QSet<QString> &companies, LoginGuard &logins);
-    void handle(const QByteArray &p, const QHostAddress &client, Respond respond) override;
+    void
+    handle(const QByteArray &p, const QHostAddress &client, Respond respond, Gone gone) override;
 
 private:
     ConnectionPool m_pool;

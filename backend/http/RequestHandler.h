@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QHostAddress>
 
+#include <atomic>
+
 #include <functional>
 #include <memory>
 
@@ -10,15 +12,18 @@ namespace brxserver {
 
 // Answers the requests of one worker thread: gets the raw value of p and the client's address,
 // and gives the response body through respond, at once or later from this thread's event loop
-// (a login waits for its password check). A handler is made in the thread that uses it and
-// never leaves it, so it may hold database connections.
+// (a login waits for its password check). gone turns true, in this thread, when the connection
+// has ended: other threads may read it to drop work nobody waits for. A handler is made in the
+// thread that uses it and never leaves it, so it may hold database connections.
 class RequestHandler
 {
 public:
     using Respond = std::function<void(const QByteArray &body)>;
+    using Gone = std::shared_ptr<const std::atomic<bool>>;
 
     virtual ~RequestHandler() = default;
-    virtual void handle(const QByteArray &p, const QHostAddress &client, Respond respond) = 0;
+    virtual void handle(const QByteArray &p, const QHostAddress &client, Respond respond, Gone gone)
+        = 0;
 };
 
 using HandlerFactory = std::function<std::unique_ptr<RequestHandler>()>;

@@ -40,16 +40,21 @@ HashingPool::~HashingPool()
 void HashingPool::verify(const QString &password,
                          const QString &stored,
                          std::shared_ptr<Mailbox> mailbox,
-                         std::function<void(bool)> done)
+                         std::function<void(std::optional<bool>)> done,
+                         std::shared_ptr<const std::atomic<bool>> gone)
 {
-    m_pool.start([this, password, stored, mailbox = std::move(mailbox), done = std::move(done)] {
+    m_pool.start([this, password, stored, mailbox, done, gone] {
+        if (gone && *gone) {
+            mailbox->post([done] { done(std::nullopt); });
+            return;
+        }
         ++m_checks;
         bool ok = false;
         if (stored.isEmpty())
             verifyNothing(password);
         else
             ok = verifyPassword(password, stored);
-        mailbox->post([done, ok] { done(ok); });
+        mailbox->post([done, ok] { done(std::optional<bool>(ok)); });
     });
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace brxserver {
 
@@ -36,11 +37,15 @@ public:
     ~HashingPool();
 
     // Checks the password against the stored hash and calls done with the outcome through the
-    // mailbox. An empty stored hash (an unknown user) costs a check as well and fails.
+    // mailbox. An empty stored hash (an unknown user) costs a check as well and fails. When
+    // gone is true by the time the check's turn comes, the check is skipped (nobody waits for
+    // it, and a storm of logins whose clients gave up must not hold up the next ones) and done
+    // gets no outcome.
     void verify(const QString &password,
                 const QString &stored,
                 std::shared_ptr<Mailbox> mailbox,
-                std::function<void(bool)> done);
+                std::function<void(std::optional<bool>)> done,
+                std::shared_ptr<const std::atomic<bool>> gone = {});
     // Password checks made so far.
     qint64 checksMade() const { return m_checks.load(); }
 

@@ -46,6 +46,7 @@ private slots:
     void refusesWithoutACheckAfterFiveFailures();
     void successClearsTheFailures();
     void letsTheUserInAgainAfterTheDelay();
+    void skipsTheCheckOfALoginWhoseClientLeft();
     void dropsTheAnswerWhenTheDispatcherGoes();
 
 private:
@@ -213,6 +214,26 @@ void tst_LoginGuard::letsTheUserInAgainAfterTheDelay()
     QCOMPARE(logIn(QStringLiteral("ADM"), QStringLiteral("ADM"), address), u"T\u00B9KARI NORDMANN");
     QCOMPARE(m_guard->hashing.checksMade(), 6);
     QCOMPARE(m_guard->throttle.size(), 0);
+}
+
+// A storm of logins whose clients gave up must not hold up the next ones: a login whose
+// connection ended before its turn on the pool is not checked, answered or counted.
+void tst_LoginGuard::skipsTheCheckOfALoginWhoseClientLeft()
+{
+    const auto gone = std::make_shared<std::atomic<bool>>(true);
+    bool answered = false;
+    for (int i = 0; i < 6; ++i) {
+        m_dispatcher->answer(
+            loginRequest(QStringLiteral("ADM"), QStringLiteral("WRONG")),
+            QStringLiteral("10.0.0.1"),
+            [&](const QString &) { answered = true; },
+            gone);
+    }
+    // One thread checks in turn: when the next login is answered, the others' turns are over.
+    QCOMPARE(logIn(QStringLiteral("ADM"), QStringLiteral("ADM"), QStringLiteral("10.0.0.1")),
+             u"T\u00B9KARI NORDMANN");
+    QVERIFY(!answered);
+    QCOMPARE(m_guard->hashing.checksMade(), 1);
 }
 
 void tst_LoginGuard::dropsTheAnswerWhenTheDispatcherGoes()
