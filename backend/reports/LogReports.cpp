@@ -1,5 +1,7 @@
 #include "reports/LogReports.h"
 
+#include "commands/AuditLog.h"
+
 #include "protocol/Numbers.h"
 #include "reports/EmptyReport.h"
 #include "reports/ReportMarkup.h"
@@ -166,10 +168,43 @@ void cancellationLog(CommandContext &c)
     m.endTable();
 }
 
-// The menu entries of the logs are for extended users.
+// "R_AUDIT": the audit log of the period, oldest first: when, who, from which address, what.
+// No menu entry asks for it; an administrator's tools may, and `brx-server --audit` prints it.
+void auditLog(CommandContext &c)
+{
+    const std::optional<Period> p = periodArguments(c);
+    if (!p)
+        return;
+    Rows rows = auditRows(c.db, p->from, p->to);
+    ReportMarkup m(c.answer);
+    m.landscape();
+    head(m, QStringLiteral("Revisjonslogg"), *p);
+    if (!rows.next()) {
+        nothingToShow(m, QStringLiteral("Ingenting logget i perioden."));
+        return;
+    }
+    m.format(QStringLiteral("<1800|<1200|<1800|<1800|<8000"));
+    m.header({QStringLiteral("Tid"),
+              QStringLiteral("Bruker"),
+              QStringLiteral("Adresse"),
+              QStringLiteral("Handling"),
+              QStringLiteral("Detaljer")});
+    m.startTable();
+    do {
+        m.row({whenText(rows.value(0).toString()) + rows.value(0).toString().mid(14),
+               rows.value(1).toString(),
+               rows.value(2).toString(),
+               rows.value(3).toString(),
+               rows.value(4).toString()});
+    } while (rows.next());
+    m.endTable();
+}
+
+// The menu entries of the logs are for extended users; the audit log is for administrators.
 const Command Commands[] = {
     {QLatin1StringView("R_XDISCLOG"), kinds({8}), Extended, extraDiscountLog},
     {QLatin1StringView("R_CANLOG"), kinds({8}), Extended, cancellationLog},
+    {QLatin1StringView("R_AUDIT"), kinds({8}), Administrator, auditLog},
 };
 
 } // namespace

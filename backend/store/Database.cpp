@@ -219,6 +219,10 @@ void Database::begin()
 
 void Database::commit()
 {
+    if (m_commitNote) {
+        const CommitNote note = std::exchange(m_commitNote, {});
+        note();
+    }
     execDirect(QStringLiteral("COMMIT"));
     m_inTransaction = false;
 }

@@ -95,6 +95,12 @@ public:
     void setWriteCheck(WriteCheck check) { m_writeCheck = std::move(check); }
     const WriteCheck &writeCheck() const { return m_writeCheck; }
 
+    // Runs once, inside the first write transaction that commits after it is set, just before
+    // the commit: what it writes stands or falls with what the transaction wrote. A request
+    // keeps its audit row here.
+    using CommitNote = std::function<void()>;
+    void setCommitNote(CommitNote note) { m_commitNote = std::move(note); }
+
     // Names every object of one company's schema in PostgreSQL.
     static QString schemaName(const QString &companyId);
 
@@ -112,6 +118,7 @@ private:
     std::unordered_map<QString, std::shared_ptr<QSqlQuery>> m_statements;
     bool m_inTransaction = false;
     WriteCheck m_writeCheck;
+    CommitNote m_commitNote;
 };
 
 // Sets a write check for as long as it lives.
@@ -126,6 +133,23 @@ public:
     ~WriteCheckScope() { m_db.setWriteCheck({}); }
     WriteCheckScope(const WriteCheckScope &) = delete;
     WriteCheckScope &operator=(const WriteCheckScope &) = delete;
+
+private:
+    Database &m_db;
+};
+
+// Sets a commit note for as long as it lives.
+class CommitNoteScope
+{
+public:
+    CommitNoteScope(Database &db, Database::CommitNote note)
+        : m_db(db)
+    {
+        m_db.setCommitNote(std::move(note));
+    }
+    ~CommitNoteScope() { m_db.setCommitNote({}); }
+    CommitNoteScope(const CommitNoteScope &) = delete;
+    CommitNoteScope &operator=(const CommitNoteScope &) = delete;
 
 private:
     Database &m_db;

@@ -187,6 +187,7 @@ void tst_ServerStartup::upgradesDatabaseOfOlderSchema()
          "DROP TABLE invoice_payments",
          "DROP TABLE invoices",
          "DROP INDEX orders_invokey",
+         "DROP TABLE audit_log",
          "DELETE FROM counters WHERE name IN ('EMPZNO', 'DEPAZNO', 'INVOICENO')",
          "DROP TABLE sessions",
          "CREATE TABLE sessions (loginref TEXT PRIMARY KEY, userkey INTEGER NOT NULL REFERENCES "
@@ -215,7 +216,7 @@ void tst_ServerStartup::refusesDatabaseItCannotServe_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("newer schema")
         << "INSERT INTO brx_schema (version) VALUES (99)"
-        << "company 1000: the database has schema version 99, newer than this server's 7";
+        << "company 1000: the database has schema version 99, newer than this server's 8";
     QTest::newRow("tables that differ")
         << "ALTER TABLE \"DRIV\" RENAME COLUMN \"ACTIVE\" TO \"AKTIV\""
         << "table DRIV has the columns NUMKEY,NUMBER,NAME,ADR1,ADR2,ADR3,HOMETEL,MOBTEL,AKTIV";
