@@ -89,6 +89,28 @@ std::optional<HouseSearch> houseSearch(const QString &search)
     return HouseSearch{m.captured(1), m.captured(2), m.captured(3)};
 }
 
+// A test that a text starts with a search text, in a form an index on the text can serve: the
+// text lies from the search text up to the search text with its last character one higher, in
+// the order of the characters' codes. PostgreSQL compares in that order under the "C"
+// collation, which its indexes for these searches have (see the migration that makes them).
+// Takes the binds of startBinds(). The search texts come in Windows-1252, so their last
+// character is never the highest one there is.
+QString startsWithSql(Dialect dialect, const QString &expression)
+{
+    const QString ordered = dialect == Dialect::PostgreSQL
+                                ? QString(u'(' + expression + u") COLLATE \"C\"")
+                                : expression;
+    return u'(' + ordered + u" >= ? AND " + ordered + u" < ?)";
+}
+
+QVariantList startBinds(const QString &start)
+{
+    QString end = start;
+    if (!end.isEmpty())
+        end.back() = QChar(char16_t(end.back().unicode() + 1));
+    return {start, end};
+}
+
 // Drivers ---------------------------------------------------------------------------------------
 
 void driverList(CommandContext &c)
@@ -297,25 +319,25 @@ void customerSearch(CommandContext &c)
     const QString search = searchText(c);
     if (search.isEmpty())
         return;
-    const qint64 n = search.size();
     const QString address = addressSearch(search);
-    const auto alike = [](const char *expression) {
-        return asParameterTextSql(QString::fromUtf8(expression));
+    const Dialect dialect = c.db.dialect();
+    const auto startsWith = [dialect](const char *expression) {
+        return startsWithSql(dialect, asParameterTextSql(QString::fromUtf8(expression)));
     };
-    static const QString sql
+    const QString sql
         = QStringLiteral("SELECT \"NUMKEY\", \"ID\", \"NAME\", \"DEL_STREET\", \"DEL_HOUSENO\","
                          " \"DEL_ENTRANCE\", \"DEL_POSTCODE\", \"DEL_CITY\" FROM \"CUST\""
-                         " WHERE substr(%1, 1, ?) = ? OR substr(%2, 1, ?) = ?"
-                         " OR substr(%3, 1, ?) = ? OR substr(%4, 1, ?) = ? OR substr(%5, 1, ?) = ?"
+                         " WHERE %1 OR %2 OR %3 OR %4 OR %5"
                          " ORDER BY \"NAME\", \"NUMKEY\" LIMIT ?")
-              .arg(alike("\"ID\""),
-                   alike("\"NAME\""),
-                   alike("\"SRCHNAME1\""),
-                   alike("\"SRCHNAME2\""),
-                   alike(CustomerAddressSql));
-    Rows rows = c.db.select(
-        sql,
-        {n, search, n, search, n, search, n, search, qint64(address.size()), address, SearchLimit});
+              .arg(startsWith("\"ID\""),
+                   startsWith("\"NAME\""),
+                   startsWith("\"SRCHNAME1\""),
+                   startsWith("\"SRCHNAME2\""),
+                   startsWith(CustomerAddressSql));
+    const QVariantList name = startBinds(search);
+    QVariantList binds = name + name + name + name + startBinds(address);
+    binds.append(SearchLimit);
+    Rows rows = c.db.select(sql, binds);
     QList<Row> list;
     while (rows.next()) {
         const QString shownAddress
@@ -352,24 +374,18 @@ QList<StreetLine> findStreets(CommandContext &c)
     // Read before the streets: PostgreSQL hands rows over one at a time, and another statement on
     // the connection would end the street rows after the first.
     const QHash<qint64, QString> departments = departmentNames(c.db);
-    static const QString sql
-        = QStringLiteral("SELECT \"NUMKEY\", \"NAME\", \"FROMNO\", \"TONO\", \"POSTCODE\","
-                         " \"CITY\", \"MAPREF\", \"DEPANUM\" FROM \"STREET\""
-                         " WHERE substr(%1, 1, ?) = ? OR substr(\"POSTCODE\", 1, ?) = ?"
-                         " OR (substr(%1, 1, ?) = ? AND ((\"FROMNO\" <= ? AND \"TONO\" >= ?)"
-                         "     OR (\"FROMNO\" = 0 AND \"TONO\" = 0)))"
-                         " ORDER BY \"NAME\", \"FROMNO\", \"NUMKEY\" LIMIT ?")
-              .arg(asParameterTextSql(QStringLiteral("\"NAME\"")));
+    const Dialect dialect = c.db.dialect();
+    const QString name = startsWithSql(dialect, asParameterTextSql(QStringLiteral("\"NAME\"")));
+    const QString sql
+        = u"SELECT \"NUMKEY\", \"NAME\", \"FROMNO\", \"TONO\", \"POSTCODE\", \"CITY\","
+          u" \"MAPREF\", \"DEPANUM\" FROM \"STREET\" WHERE "
+          + name + u" OR " + startsWithSql(dialect, QStringLiteral("\"POSTCODE\"")) + u" OR ("
+          + name
+          + u" AND ((\"FROMNO\" <= ? AND \"TONO\" >= ?) OR (\"FROMNO\" = 0 AND \"TONO\" = 0)))"
+            u" ORDER BY \"NAME\", \"FROMNO\", \"NUMKEY\" LIMIT ?";
     Rows rows = c.db.select(sql,
-                            {qint64(search.size()),
-                             search,
-                             qint64(search.size()),
-                             search,
-                             qint64(street.size()),
-                             street,
-                             houseNo,
-                             houseNo,
-                             SearchLimit});
+                            startBinds(search) + startBinds(search) + startBinds(street)
+                                + QVariantList{houseNo, houseNo, SearchLimit});
     QList<StreetLine> lines;
     while (rows.next()) {
         const qint64 departmentNo = qint64(rows.value(7).toDouble());

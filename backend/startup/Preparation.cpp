@@ -2,6 +2,7 @@
 
 #include "commands/ServerClock.h"
 #include "demo/DemoData.h"
+#include "demo/DemoVolume.h"
 #include "startup/Options.h"
 #include "store/Catalog.h"
 #include "store/Companies.h"
@@ -11,6 +12,7 @@
 #include "store/RecordStore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 
 namespace brxserver {
@@ -55,11 +57,19 @@ QString prepare(const ServerOptions &options, const QString &companyId)
         if (!error.isEmpty())
             return error;
         if (options.demo && companyId == DemoCompany) {
-            const bool created
-                = createDemoData(*db, ServerClock::now().date(), options.demoHistoryDays);
+            const QDate today = ServerClock::now().date();
+            const bool volume = options.demoVolume > 0;
+            const bool created = createDemoData(*db, today, volume ? 0 : options.demoHistoryDays);
             qInfo().noquote() << (created ? "demo data created in company"
                                           : "demo company already has data:")
                               << companyId;
+            if (created && volume) {
+                QElapsedTimer timer;
+                timer.start();
+                createDemoVolume(*db, today, options.demoVolume);
+                qInfo().noquote() << "demo volume of" << options.demoVolume << "orders made in"
+                                  << timer.elapsed() / 1000.0 << "s";
+            }
         }
         if (!options.adminUser.isEmpty() && options.companies.contains(companyId))
             ensureAdministrator(*db, options.adminUser, options.adminPassword);

@@ -188,6 +188,13 @@ void tst_ServerStartup::upgradesDatabaseOfOlderSchema()
          "DROP TABLE invoices",
          "DROP INDEX orders_invokey",
          "DROP TABLE audit_log",
+         "DROP INDEX cust_id_start",
+         "DROP INDEX cust_name_start",
+         "DROP INDEX cust_srchname1_start",
+         "DROP INDEX cust_srchname2_start",
+         "DROP INDEX cust_address_start",
+         "DROP INDEX street_name_start",
+         "DROP INDEX street_postcode_start",
          "DELETE FROM counters WHERE name IN ('EMPZNO', 'DEPAZNO', 'INVOICENO')",
          "DROP TABLE sessions",
          "CREATE TABLE sessions (loginref TEXT PRIMARY KEY, userkey INTEGER NOT NULL REFERENCES "
@@ -216,7 +223,7 @@ void tst_ServerStartup::refusesDatabaseItCannotServe_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("newer schema")
         << "INSERT INTO brx_schema (version) VALUES (99)"
-        << "company 1000: the database has schema version 99, newer than this server's 8";
+        << "company 1000: the database has schema version 99, newer than this server's 9";
     QTest::newRow("tables that differ")
         << "ALTER TABLE \"DRIV\" RENAME COLUMN \"ACTIVE\" TO \"AKTIV\""
         << "table DRIV has the columns NUMKEY,NUMBER,NAME,ADR1,ADR2,ADR3,HOMETEL,MOBTEL,AKTIV";
