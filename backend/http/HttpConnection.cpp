@@ -3,6 +3,7 @@
 #include "http/HttpResponse.h"
 #include "http/RequestHead.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QSslSocket>
 #include <QTcpSocket>
@@ -13,6 +14,8 @@
 namespace brxserver {
 
 namespace {
+
+Q_LOGGING_CATEGORY(tlsLog, "brx.tls")
 
 QString headMessage(RequestHead::Status status)
 {
@@ -170,6 +173,9 @@ void HttpConnection::handshakeFailed()
 {
     if (encrypted())
         return;
+    // One line per failed handshake: a key that does not belong to the certificate shows here.
+    qCInfo(tlsLog).noquote() << "TLS handshake with" << m_socket->peerAddress().toString()
+                             << "failed:" << m_socket->errorString();
     m_socket->abort();
     close();
 }

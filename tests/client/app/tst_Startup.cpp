@@ -19,6 +19,8 @@ private slots:
     void startupState();
     void callerIdSetting_data();
     void callerIdSetting();
+    void tlsSettings_data();
+    void tlsSettings();
     void resetsEarlierLoginState();
     void resetsOverviewFilter();
     void controlRegistration();
@@ -129,6 +131,39 @@ void tst_Startup::callerIdSetting()
     TestSeams seams;
     RunStartupSteps(dir.path());
     QCOMPARE(gCallerIdHost, callerId);
+}
+
+void tst_Startup::tlsSettings_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("caFile");
+    QTest::newRow("no ini file") << QByteArray() << "localhost" << QString();
+    QTest::newRow("https with a private authority")
+        << QByteArray("server=https://brx.example:8443\r\ncafile=brx-ca.pem\r\n")
+        << "https://brx.example:8443"
+        << "brx-ca.pem";
+    QTest::newRow("https, the system's authorities only")
+        << QByteArray("server=https://brx.example\r\n") << "https://brx.example" << QString();
+}
+
+void tst_Startup::tlsSettings()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, server);
+    QFETCH(QString, caFile);
+    QTemporaryDir dir;
+    if (!ini.isEmpty()) {
+        QFile file(dir.filePath(QStringLiteral("QNS_C.INI")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+    }
+    // A value left from an earlier start never survives.
+    gServerCaFile = QStringLiteral("elsewhere.pem");
+    TestSeams seams;
+    RunStartupSteps(dir.path());
+    QCOMPARE(gServerHost, server);
+    QCOMPARE(gServerCaFile, caFile);
 }
 
 void tst_Startup::resetsEarlierLoginState()
