@@ -88,19 +88,19 @@ void salesPerMerchandiseReport(CommandContext &c)
         double quantity = 0;
         qint64 amount = 0;
     };
-    // A few dozen rows at most, so a plain list is the quickest to search. Lines that are no
-    // merchandise (key 0 or below) make one row whatever their size.
+    // A chain sells hundreds of merchandise in two sizes, so the rows are found by their key
+    // and size. Lines that are no merchandise (key 0 or below) make one row whatever their size.
     QList<Sold> sold;
+    std::map<std::pair<qint64, QString>, qsizetype> soldAt;
     while (rows.next()) {
         const qint64 key = std::max<qint64>(rows.value(0).toLongLong(), 0);
         const QString size = key == 0 ? QString() : rows.value(1).toString().trimmed();
-        auto found = std::find_if(sold.begin(), sold.end(), [&](const Sold &s) {
-            return s.merchandise == key && s.size == size;
-        });
-        if (found == sold.end())
-            found = sold.insert(sold.end(), Sold{key, size, 0, 0});
-        found->quantity += rows.value(2).toDouble();
-        found->amount += cents(rows.value(3).toDouble());
+        const auto [at, added] = soldAt.try_emplace({key, size}, sold.size());
+        if (added)
+            sold.append(Sold{key, size, 0, 0});
+        Sold &found = sold[at->second];
+        found.quantity += rows.value(2).toDouble();
+        found.amount += cents(rows.value(3).toDouble());
     }
     // Today's names and groups of the merchandise sold.
     struct Known
