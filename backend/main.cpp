@@ -1,5 +1,6 @@
 // brx-server: the reference application server of BRX. Reads the options, prepares the company
 // databases, and serves the client's requests until it gets SIGINT or SIGTERM.
+#include "commands/AuditLog.h"
 #include "commands/LoginGuard.h"
 #include "commands/ServerClock.h"
 #include "commands/Sessions.h"
@@ -10,8 +11,11 @@
 #include "startup/Preparation.h"
 #include "startup/SignalQuit.h"
 #include "startup/TlsSetup.h"
+#include "store/Database.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTextStream>
 
@@ -41,6 +45,38 @@ int backup(const ServerOptions &options)
     return 0;
 }
 
+// Prints the audit log of the company, as it is: a company that does not exist yet is not made.
+int printAudit(const ServerOptions &options)
+{
+    const QString &company = options.companies.front();
+    if (options.store.dialect == Dialect::SQLite
+        && !QFileInfo::exists(QDir(options.store.dataDir).filePath(company + u".db"))) {
+        qCritical().noquote() << "company" << company << "has no database in"
+                              << options.store.dataDir;
+        return 1;
+    }
+    QString error;
+    const std::unique_ptr<Database> db = Database::open(options.store, company, &error);
+    if (!db) {
+        qCritical().noquote() << "company" << company << ":" << error;
+        return 1;
+    }
+    try {
+        QTextStream out(stdout);
+        Rows rows = auditRows(*db, QString(), QString());
+        while (rows.next()) {
+            QStringList fields;
+            for (int column = 0; column < 5; ++column)
+                fields << rows.value(column).toString().replace(u'\t', u' ').replace(u'\n', u' ');
+            out << fields.join(u'\t') << '\n';
+        }
+    } catch (const DbError &e) {
+        qCritical().noquote() << "company" << company << ": no audit log to read:" << e.what();
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -61,6 +97,8 @@ int main(int argc, char *argv[])
     }
     if (!options->backupFile.isEmpty())
         return backup(*options);
+    if (options->printAudit)
+        return printAudit(*options);
     // Before the databases are touched, so that a signal arriving at any time ends the server
     // the clean way.
     quitOnSignals(app);

@@ -18,20 +18,21 @@ using L = QLatin1StringView;
 
 // The commands whose every run is kept.
 constexpr std::array AuditedCommands = {
-    L("C_OVEDITSAVE"), L("DRIVEOUT"),    L("DRIVEBACK"), L("XDISC"),        L("EMPZ"),
-    L("DEPAZ"),        L("DELETERECORD"), L("DEL_DRIV"), L("DEL_CHOICE"),   L("DEL_USER"),
-    L("DEL_DEPA"),     L("DEL_MGROUP"),  L("DEL_CUST"),  L("DEL_MERC"),     L("DEL_CANCELED"),
-    L("DEL_ALL"),      L("INVOGEN"),     L("CREACRED"),  L("INVOPAYSAVE"),  L("PUTSYSSTR"),
+    L("C_OVEDITSAVE"), L("DRIVEOUT"),     L("DRIVEBACK"), L("XDISC"),       L("EMPZ"),
+    L("DEPAZ"),        L("DELETERECORD"), L("DEL_DRIV"),  L("DEL_CHOICE"),  L("DEL_USER"),
+    L("DEL_DEPA"),     L("DEL_MGROUP"),   L("DEL_CUST"),  L("DEL_MERC"),    L("DEL_CANCELED"),
+    L("DEL_ALL"),      L("INVOGEN"),      L("CREACRED"),  L("INVOPAYSAVE"), L("PUTSYSSTR"),
     L("PUTSYSDBL"),    L("LOGOUT"),
 };
 
-// Long enough for every parameter list the audited commands take.
+// Long enough for every parameter list the audited commands take. The parameters are shown
+// with " ; " between them: a report cell cannot hold the protocol's separator, nor "|".
 constexpr qsizetype MaxDetail = 400;
 
 QString detailOf(const QString &text)
 {
     QString detail = text.left(MaxDetail);
-    detail.replace(FieldSeparator, QStringLiteral(" | "));
+    detail.replace(FieldSeparator, QStringLiteral(" ; "));
     return detail;
 }
 
@@ -64,8 +65,7 @@ std::optional<AuditEntry> auditedRequest(const Request &r)
     if (kind != 5)
         return std::nullopt;
     const QString &command = r.command;
-    if (std::find(AuditedCommands.begin(), AuditedCommands.end(), command)
-        == AuditedCommands.end())
+    if (std::find(AuditedCommands.begin(), AuditedCommands.end(), command) == AuditedCommands.end())
         return std::nullopt;
     return AuditEntry{r.userId, {}, command, detailOf(r.parameters)};
 }

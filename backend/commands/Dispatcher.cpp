@@ -1,5 +1,6 @@
 #include "commands/Dispatcher.h"
 
+#include "commands/AuditLog.h"
 #include "commands/CommandTable.h"
 #include "commands/LoginGuard.h"
 #include "commands/Sessions.h"
@@ -94,17 +95,19 @@ void Dispatcher::answer(const QString &requestText,
     if (request && request->kind() == 1)
         answerLogin(*request, clientAddress, timer, std::move(reply), std::move(gone));
     else
-        reply(answerNow(request, timer));
+        reply(answerNow(request, clientAddress, timer));
 }
 
 QString Dispatcher::answer(const QString &requestText)
 {
     QElapsedTimer timer;
     timer.start();
-    return answerNow(parseRequest(requestText), timer);
+    return answerNow(parseRequest(requestText), QString(), timer);
 }
 
-QString Dispatcher::answerNow(const std::optional<Request> &request, const QElapsedTimer &timer)
+QString Dispatcher::answerNow(const std::optional<Request> &request,
+                              const QString &clientAddress,
+                              const QElapsedTimer &timer)
 {
     Answer answer;
     if (!request) {
@@ -120,7 +123,7 @@ QString Dispatcher::answerNow(const std::optional<Request> &request, const QElap
             if (!session.loginRef.isEmpty())
                 m_logins.passwords.remember(session.loginRef, r.password);
         } else if (Database *db = m_pool.get(r.companyId)) {
-            run(r, *db, answer);
+            run(r, clientAddress, *db, answer);
         } else {
             refuseLogin(answer);
         }
@@ -166,7 +169,10 @@ void Dispatcher::answerLogin(const Request &r,
         const bool right = *outcome;
         Answer answer;
         Session session;
-        guarded(r, answer, [&] { completeLogin(r, m_pool, user, right, answer, session); });
+        guarded(r, answer, [&] {
+            completeLogin(r, m_pool, user, right, answer, session);
+            auditLogin(r, clientAddress, !session.loginRef.isEmpty());
+        });
         if (!right) {
             m_logins.throttle.failed(keys);
         } else if (!session.loginRef.isEmpty()) {
@@ -177,6 +183,19 @@ void Dispatcher::answerLogin(const Request &r,
         reply(answer.body());
     };
     m_logins.hashing.verify(r.password, stored, m_mailbox, checked, std::move(gone));
+}
+
+// Logins and failed logins that were checked go into the audit log; those the throttle refused
+// unchecked do not, so that a flood of them writes nothing.
+void Dispatcher::auditLogin(const Request &r, const QString &clientAddress, bool loggedIn)
+{
+    if (Database *db = m_pool.get(r.companyId)) {
+        writeAudit(*db,
+                   {r.userId,
+                    clientAddress,
+                    loggedIn ? QStringLiteral("LOGIN") : QStringLiteral("LOGIN FAILED"),
+                    QString()});
+    }
 }
 
 // Runs work and turns a database failure into the answer's message. False after a failure.
@@ -196,11 +215,11 @@ bool Dispatcher::guarded(const Request &r, Answer &answer, const std::function<v
     }
 }
 
-void Dispatcher::run(const Request &r, Database &db, Answer &answer)
+void Dispatcher::run(const Request &r, const QString &clientAddress, Database &db, Answer &answer)
 {
     for (int attempt = 1;; ++attempt) {
         try {
-            runOnce(r, db, answer);
+            runOnce(r, clientAddress, db, answer);
             return;
         } catch (const LoginChanged &) {
             // What the run wrote is undone; the next run's login check sees the change and
@@ -216,7 +235,10 @@ void Dispatcher::run(const Request &r, Database &db, Answer &answer)
 
 // The login is checked before the command, and again inside every write transaction the
 // command begins, so that what the command writes is written by a live login.
-void Dispatcher::runOnce(const Request &r, Database &db, Answer &answer)
+void Dispatcher::runOnce(const Request &r,
+                         const QString &clientAddress,
+                         Database &db,
+                         Answer &answer)
 {
     const std::optional<Session> session = checkSession(db, r, m_logins.passwords);
     if (!session) {
@@ -250,6 +272,18 @@ void Dispatcher::runOnce(const Request &r, Database &db, Answer &answer)
         answer.setMessage(Texts::noAccess());
         return;
     }
+    // The audit row is written by the transaction that makes the change, so it is there exactly
+    // when the change is; a request refused or undone leaves none.
+    std::optional<AuditEntry> audit = auditedRequest(r);
+    Database::CommitNote note;
+    if (audit) {
+        audit->userId = session->userId;
+        audit->address = clientAddress;
+        note = [&db, entry = *audit] {
+            writeAudit(db, entry);
+        };
+    }
+    const CommitNoteScope auditNote(db, std::move(note));
     CommandContext context{r, *session, db, answer};
     command->run(context);
 }

@@ -49,15 +49,19 @@ public:
     QString answer(const QString &requestText);
 
 private:
-    QString answerNow(const std::optional<Request> &request, const QElapsedTimer &timer);
+    QString answerNow(const std::optional<Request> &request,
+                      const QString &clientAddress,
+                      const QElapsedTimer &timer);
     void answerLogin(const Request &request,
                      const QString &clientAddress,
                      const QElapsedTimer &timer,
                      Reply reply,
                      Gone gone);
+    void auditLogin(const Request &request, const QString &clientAddress, bool loggedIn);
     bool guarded(const Request &request, Answer &answer, const std::function<void()> &work);
-    void run(const Request &request, Database &db, Answer &answer);
-    void runOnce(const Request &request, Database &db, Answer &answer);
+    void run(const Request &request, const QString &clientAddress, Database &db, Answer &answer);
+    void
+    runOnce(const Request &request, const QString &clientAddress, Database &db, Answer &answer);
 
     ConnectionPool &m_pool;
     const CommandTable &m_commands;

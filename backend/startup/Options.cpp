@@ -68,6 +68,10 @@ QList<QCommandLineOption> optionList()
          QStringLiteral("Copy the SQLite database of the one company named with --company to "
                         "this file, while the server goes on serving it, and end."),
          QStringLiteral("file")},
+        {QStringLiteral("audit"),
+         QStringLiteral("Print the audit log of the one company named with --company, oldest "
+                        "first, one row per line (time, user, address, action, detail, "
+                        "separated by tabs), and end.")},
         {QStringLiteral("tls-cert"),
          QStringLiteral("Serve over TLS with this certificate: a PEM file with the server's "
                         "certificate first, then any intermediate certificates. Needs "
@@ -230,6 +234,14 @@ parseOptions(const QStringList &arguments, QString *error, bool *helpAsked)
     if (parser.isSet(QStringLiteral("session-idle"))
         && !positiveNumber(parser.value(QStringLiteral("session-idle")), &o.sessionIdleMinutes))
         return fail(error, QStringLiteral("--session-idle wants minutes"));
+    if (parser.isSet(QStringLiteral("audit"))) {
+        o.printAudit = true;
+        if (o.companies.size() != 1)
+            return fail(error, QStringLiteral("--audit needs one --company"));
+        // Reading the log must not change the company.
+        if (!o.adminUser.isEmpty())
+            return fail(error, u"--audit does not take " + adminSource);
+    }
     if (parser.isSet(QStringLiteral("backup"))) {
         o.backupFile = parser.value(QStringLiteral("backup"));
         if (o.backupFile.isEmpty())

@@ -25,10 +25,11 @@ struct ServerOptions
     int workers = 4;          // see --workers
     int backlog = 1024;       // connections waiting to be accepted, see --backlog
     int requestTimeoutMs = 10000;
-    QDateTime fixedTime; // invalid: the real clock
-    bool quiet = false;  // no line per request
-    QString backupFile;  // not empty: copy the one company named with --company there and end
-    QString tlsCert;     // both set: serve over TLS with this PEM certificate chain and key
+    QDateTime fixedTime;     // invalid: the real clock
+    bool quiet = false;      // no line per request
+    QString backupFile;      // not empty: copy the one company named with --company there and end
+    bool printAudit = false; // print the audit log of the one company named and end
+    QString tlsCert;         // both set: serve over TLS with this PEM certificate chain and key
     QString tlsKey;
     int sessionIdleMinutes = 12 * 60; // a login unused this long has ended
 };
