@@ -18,6 +18,8 @@ ListLayout::ListLayout(const QString &heading, const QList<Column> &columns)
 QString ListLayout::line(const QStringList &values) const
 {
     QString line;
+    // Room for the heading's width at once, so that the line is not grown value by value.
+    line.reserve(m_places.isEmpty() ? 0 : m_places.last().end + 16);
     const auto padTo = [&line](qsizetype column) {
         // A value pushed right by a long one before it still keeps one blank before it.
         if (line.size() < column)

@@ -7,6 +7,7 @@
 #include "protocol/Answer.h"
 #include "protocol/Numbers.h"
 #include "protocol/Request.h"
+#include "protocol/Separators.h"
 #include "store/Database.h"
 
 #include <QDate>
@@ -58,12 +59,35 @@ QString amountText(double value)
     return text == u"-0,00" ? QStringLiteral("0,00") : text;
 }
 
+// The day of a date "yyyymmdd" as "dd.mm"; a date in another form as it is. A list of a day has
+// two dates in each of its thousand rows, and parsing them through a format text costs more
+// than reading the rows, so a date of eight digits is cut into its parts directly.
+QString dayText(const QString &date)
+{
+    const auto digitsAt = [&date](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t ch = date[i].unicode();
+            if (ch < u'0' || ch > u'9')
+                return -1;
+            value = value * 10 + (ch - u'0');
+        }
+        return value;
+    };
+    if (date.size() == 8) {
+        const int year = digitsAt(0, 4), month = digitsAt(4, 2), day = digitsAt(6, 2);
+        if (year >= 1 && month >= 0 && day >= 0 && QDate(year, month, day).isValid())
+            return date.sliced(6, 2) + u'.' + date.sliced(4, 2);
+    }
+    const QDate d = QDate::fromString(date, QStringLiteral("yyyyMMdd"));
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM")) : date;
+}
+
 // A date "yyyymmdd" and a time "hh:mm..." as "dd.mm hh:mm"; a date in another form as it is.
 QString whenText(const QString &date, const QString &time)
 {
-    const QDate d = QDate::fromString(date, QStringLiteral("yyyyMMdd"));
     QStringList parts;
-    const QString day = d.isValid() ? d.toString(QStringLiteral("dd.MM")) : date;
+    const QString day = dayText(date);
     if (!day.isEmpty())
         parts << day;
     if (!time.isEmpty())
@@ -219,7 +243,8 @@ void orderList(CommandContext &c)
         const auto text = [&](int i) {
             return rows.value(i).toString().trimmed();
         };
-        const QString customer = text(4).isEmpty() ? text(5) : text(4);
+        const QString deliveredTo = text(4);
+        const QString customer = deliveredTo.isEmpty() ? text(5) : deliveredTo;
         const QString street
             = text(9) == u"T" ? QStringLiteral("HENTES") : joined({text(6), text(7), text(8)});
         const bool driven = rows.value(18).toLongLong() != 0;
@@ -229,9 +254,9 @@ void orderList(CommandContext &c)
         const QString status = rows.value(22).toString() == u"T"
                                    ? QStringLiteral("A")
                                    : formatNumber(rows.value(21).toDouble());
-        c.answer.addRow(QStringList{
-            QString::number(rows.value(0).toLongLong()),
-            layout.line(
+        c.answer.addRow(
+            QString::number(rows.value(0).toLongLong()) + FieldSeparator
+            + layout.line(
                 {formatNumber(rows.value(1).toDouble()),
                  text(2),
                  rows.value(3).isNull() ? QString() : formatNumber(rows.value(3).toDouble()),
@@ -243,7 +268,7 @@ void orderList(CommandContext &c)
                  text(16).left(5),
                  amountText(rows.value(17).toDouble()),
                  driver,
-                 status})});
+                 status}));
     }
 }
 

@@ -8,6 +8,9 @@
 #include "reports/ReportSupport.h"
 #include "store/Database.h"
 
+#include <QHash>
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <map>
 
@@ -90,15 +93,22 @@ void salesPerMerchandiseReport(CommandContext &c)
     };
     // A chain sells hundreds of merchandise in two sizes, so the rows are found by their key
     // and size. Lines that are no merchandise (key 0 or below) make one row whatever their size.
+    // A hash by key, then the few sizes of that key one by one: a month has hundreds of
+    // thousands of lines, and comparing each line's size text down a tree costs more than that.
     QList<Sold> sold;
-    std::map<std::pair<qint64, QString>, qsizetype> soldAt;
+    QHash<qint64, QVarLengthArray<qsizetype, 2>> soldAt;
     while (rows.next()) {
         const qint64 key = std::max<qint64>(rows.value(0).toLongLong(), 0);
         const QString size = key == 0 ? QString() : rows.value(1).toString().trimmed();
-        const auto [at, added] = soldAt.try_emplace({key, size}, sold.size());
-        if (added)
+        QVarLengthArray<qsizetype, 2> &ofKey = soldAt[key];
+        const auto at = std::find_if(
+            ofKey.cbegin(), ofKey.cend(), [&](qsizetype i) { return sold[i].size == size; });
+        const qsizetype index = at != ofKey.cend() ? *at : sold.size();
+        if (at == ofKey.cend()) {
+            ofKey.append(index);
             sold.append(Sold{key, size, 0, 0});
-        Sold &found = sold[at->second];
+        }
+        Sold &found = sold[index];
         found.quantity += rows.value(2).toDouble();
         found.amount += cents(rows.value(3).toDouble());
     }
