@@ -3,6 +3,7 @@
 // orders) and, in the same run, against a trivial server on the same HTTP layer that answers
 // a fixed text without looking at the request. The ratio shows what the protocol and the
 // database cost above connection handling.
+#include "commands/LoginGuard.h"
 #include "http/HttpResponse.h"
 #include "http/HttpServer.h"
 #include "http/ProtocolHandler.h"
@@ -37,7 +38,10 @@ std::string loginTail;
 class FixedAnswer : public RequestHandler
 {
 public:
-    QByteArray handle(const QByteArray &) override { return m_answer; }
+    void handle(const QByteArray &, const QHostAddress &, Respond respond, Gone) override
+    {
+        respond(m_answer);
+    }
 
 private:
     QByteArray m_answer = answerBytes(QStringLiteral(
@@ -228,8 +232,12 @@ int main(int argc, char **argv)
         return 1;
     }
     const StoreConfig store = options.store;
+    // Shared by the workers, as in the server.
+    LoginGuard logins;
     HttpServer real(
-        [store, served = *companies] { return std::make_unique<ProtocolHandler>(store, served); },
+        [store, served = *companies, &logins] {
+            return std::make_unique<ProtocolHandler>(store, served, logins);
+        },
         HttpLimits{},
         options.workers);
     HttpServer trivial(
