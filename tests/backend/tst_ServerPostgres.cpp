@@ -205,8 +205,11 @@ void tst_ServerPostgres::reportsBrokenRules()
 void tst_ServerPostgres::servesEachCompanyInItsOwnSchema()
 {
     QCOMPARE(m_server->stop(), 0);
+    // The clock of the first server: a login unused longer than the idle time has ended.
     m_server = std::make_unique<ServerProcess>(
-        m_database + QStringList{"--company", "2000", "--admin", "BOSS:pw2000"});
+        m_database
+        + QStringList{"--company", "2000", "--admin", "BOSS:pw2000", "--fixed-time",
+                      "20240517123456"});
     QVERIFY2(m_server->start(), qPrintable(m_server->error()));
     Login boss("2000", "BOSS", "PW2000");
     QVERIFY(logIn(*m_server, boss));
