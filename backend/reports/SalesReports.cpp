@@ -280,7 +280,7 @@ void salesPerDepartmentReport(CommandContext &c)
         for (const auto &[key, days] : byDepartment) {
             const bool listed = std::any_of(departments.begin(),
                                             departments.end(),
-                                            [key](const Department &x) { return x.key == key; });
+                                            [k = key](const Department &x) { return x.key == k; });
             if (!listed)
                 departments.append({key,
                                     key == 0 ? QStringLiteral("Uten avdeling")
