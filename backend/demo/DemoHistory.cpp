@@ -1,5 +1,6 @@
 #include "demo/DemoHistory.h"
 
+#include "demo/DemoAmounts.h"
 #include "store/Database.h"
 
 #include <QDate>
@@ -15,19 +16,7 @@ namespace brxserver {
 
 namespace {
 
-constexpr double FullRate = 25;
-constexpr double HalfRate = 15;
-constexpr double DriveCharge = 49;
-
-double round2(double value)
-{
-    return std::round(value * 100) / 100;
-}
-
-double net(double gross, double rate)
-{
-    return round2(gross * 100 / (100 + rate));
-}
+using namespace demo;
 
 struct Merchandise
 {

@@ -1,5 +1,6 @@
 #include "demo/DemoVolume.h"
 
+#include "demo/DemoAmounts.h"
 #include "store/Database.h"
 
 #include <QList>
@@ -17,21 +18,9 @@ namespace brxserver {
 namespace {
 
 constexpr int Days = 730;
-constexpr double FullRate = 25;
-constexpr double HalfRate = 15;
-constexpr double DriveCharge = 49;
+using namespace demo;
 // Bound parameters per statement: well below what either database takes in one statement.
 constexpr int ParametersPerStatement = 8000;
-
-double round2(double value)
-{
-    return std::round(value * 100) / 100;
-}
-
-double net(double gross, double rate)
-{
-    return round2(gross * 100 / (100 + rate));
-}
 
 QString flag(bool on)
 {
