@@ -74,6 +74,12 @@ KeyRange keyRange(Rows &rows)
     return {rows.value(0).toLongLong(), rows.value(1).toLongLong()};
 }
 
+// "NUMKEY" + 0 rather than "NUMKEY" in the two ranges below: for MIN and MAX of the primary key
+// PostgreSQL walks the key's index from each end, testing row after row against the condition,
+// so a month long ago meant passing over nearly every order and line older than it. Of an
+// expression it reads the rows the condition's own index finds instead.
+const QString KeyRangeColumns = QStringLiteral("MIN(\"NUMKEY\" + 0), MAX(\"NUMKEY\" + 0)");
+
 } // namespace
 
 KeyRange orderKeys(Database &db, const QString &from, const QString &to)
@@ -81,15 +87,14 @@ KeyRange orderKeys(Database &db, const QString &from, const QString &to)
     QString where = QStringLiteral(" WHERE 1 = 1");
     QVariantList binds;
     addPeriod(where, binds, QStringLiteral("\"ORDDATE\""), from, to);
-    Rows rows
-        = db.select(u"SELECT MIN(\"NUMKEY\"), MAX(\"NUMKEY\") FROM \"ORDERS\"" + where, binds);
+    Rows rows = db.select(u"SELECT " + KeyRangeColumns + u" FROM \"ORDERS\"" + where, binds);
     return keyRange(rows);
 }
 
 KeyRange lineKeys(Database &db, const KeyRange &orders)
 {
-    Rows rows = db.select(QStringLiteral("SELECT MIN(\"NUMKEY\"), MAX(\"NUMKEY\") FROM \"ORDELIN\""
-                                         " WHERE \"ORDEKEY\" BETWEEN ? AND ?"),
+    Rows rows = db.select(u"SELECT " + KeyRangeColumns
+                              + u" FROM \"ORDELIN\" WHERE \"ORDEKEY\" BETWEEN ? AND ?",
                           {orders.first, orders.last});
     return keyRange(rows);
 }

@@ -12,6 +12,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace brxserver {
@@ -77,12 +78,22 @@ void salesPerMerchandiseReport(CommandContext &c)
         where += QStringLiteral(" AND o.\"USERKEY\" = ?");
         binds.append(*user);
     }
-    // The lines are read in key order with their order beside them (CROSS JOIN keeps the lines
-    // outside on SQLite) and added up here: a month of a busy database has hundreds of thousands
-    // of lines, and sorting them for a GROUP BY costs more than the reading.
-    Rows rows = c.db.select(u"SELECT l.\"MERCKEY\", l.\"SIZE\", l.\"QTY\", l.\"LINETOT\""
-                            u" FROM \"ORDELIN\" l CROSS JOIN \"ORDERS\" o"
-                                + where,
+    // Each line counts in whole cents, as on its receipt; lines that are no merchandise (key 0
+    // or below) make one row whatever their size (CROSS JOIN keeps the lines outside on SQLite).
+    // A month of a busy database has over a hundred thousand lines. PostgreSQL adds them up by
+    // merchandise and size itself: carrying each line out through its driver costs more than
+    // the summing. SQLite hands the lines out in key order and they are added up below: its
+    // GROUP BY sorts them first, which costs more than the reading.
+    const bool sumInDatabase = c.db.dialect() == Dialect::PostgreSQL;
+    const auto sum = [&](const QString &column) {
+        return sumInDatabase ? u"SUM(" + column + u')' : column;
+    };
+    Rows rows = c.db.select(u"SELECT CASE WHEN l.\"MERCKEY\" > 0 THEN l.\"MERCKEY\" ELSE 0 END,"
+                            u" CASE WHEN l.\"MERCKEY\" > 0 THEN l.\"SIZE\" ELSE '' END, "
+                                + sum(QStringLiteral("l.\"QTY\"")) + u", "
+                                + sum(QStringLiteral("ROUND(l.\"LINETOT\" * 100)"))
+                                + u" FROM \"ORDELIN\" l CROSS JOIN \"ORDERS\" o" + where
+                                + (sumInDatabase ? u" GROUP BY 1, 2" : u""),
                             binds);
     struct Sold
     {
@@ -91,15 +102,13 @@ void salesPerMerchandiseReport(CommandContext &c)
         double quantity = 0;
         qint64 amount = 0;
     };
-    // A chain sells hundreds of merchandise in two sizes, so the rows are found by their key
-    // and size. Lines that are no merchandise (key 0 or below) make one row whatever their size.
-    // A hash by key, then the few sizes of that key one by one: a month has hundreds of
-    // thousands of lines, and comparing each line's size text down a tree costs more than that.
+    // Found by key and then among the key's few sizes (as shown: spaces around a stored size
+    // make no other size): a hash and a short search instead of a tree keyed by key and text.
     QList<Sold> sold;
     QHash<qint64, QVarLengthArray<qsizetype, 2>> soldAt;
     while (rows.next()) {
-        const qint64 key = std::max<qint64>(rows.value(0).toLongLong(), 0);
-        const QString size = key == 0 ? QString() : rows.value(1).toString().trimmed();
+        const qint64 key = rows.value(0).toLongLong();
+        const QString size = rows.value(1).toString().trimmed();
         QVarLengthArray<qsizetype, 2> &ofKey = soldAt[key];
         const auto at = std::find_if(
             ofKey.cbegin(), ofKey.cend(), [&](qsizetype i) { return sold[i].size == size; });
@@ -110,7 +119,7 @@ void salesPerMerchandiseReport(CommandContext &c)
         }
         Sold &found = sold[index];
         found.quantity += rows.value(2).toDouble();
-        found.amount += cents(rows.value(3).toDouble());
+        found.amount += qint64(std::llround(rows.value(3).toDouble()));
     }
     // Today's names and groups of the merchandise sold.
     struct Known
