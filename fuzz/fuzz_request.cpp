@@ -56,6 +56,16 @@ void readNumbers(QStringView text)
     leadingNumber(text);
 }
 
+// A parameter as the searches compare it with stored texts: the replacement leaves no character
+// it replaces, changes nothing the second time, and what it gives may stand for another.
+void readParameterText(const QString &part)
+{
+    const QString asSent = asParameterText(part);
+    check(!asSent.contains(u'\'') && !asSent.contains(u'\\'));
+    check(asParameterText(asSent) == asSent);
+    check(asSent == part || mayStandForOther(asSent));
+}
+
 void readRecordText(const QString &record)
 {
     for (const Table &table : allTables()) {
@@ -83,8 +93,10 @@ void readProtocol(QByteArrayView p)
     check(!command || command->accepts(kind));
     for (qsizetype count = 1; count <= 3; ++count) {
         if (const auto parts = splitParameters(request->parameters, count)) {
-            for (const QString &part : *parts)
+            for (const QString &part : *parts) {
                 readNumbers(part);
+                readParameterText(part);
+            }
         }
     }
     readNumbers(request->keyText);
