@@ -1,5 +1,6 @@
 #include "commands/OrderEntryCommands.h"
 
+#include "commands/NorwegianOrder.h"
 #include "commands/Parameters.h"
 #include "commands/ServerClock.h"
 #include "commands/Texts.h"
@@ -8,9 +9,6 @@
 #include "protocol/Request.h"
 #include "store/Database.h"
 #include "store/Settings.h"
-
-#include <QCollator>
-#include <QLocale>
 
 #include <algorithm>
 #include <array>
@@ -124,12 +122,7 @@ void groupMerchandise(CommandContext &c)
         items.append({rows.value(0).toLongLong(),
                       rows.value(1).toString().trimmed(),
                       rows.value(2).toString()});
-    QCollator collator(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true);
-    std::stable_sort(items.begin(), items.end(), [&collator](const Item &a, const Item &b) {
-        return collator.compare(a.number, b.number) < 0;
-    });
+    sortNorwegian(items, [](const Item &item) -> const QString & { return item.number; });
     for (const Item &item : items)
         c.answer.addRow(QStringList{QString::number(item.key), item.number + u' ' + item.name});
 }

@@ -1,6 +1,7 @@
 #include "commands/RegisterLists.h"
 
 #include "commands/ListLayout.h"
+#include "commands/NorwegianOrder.h"
 #include "commands/Parameters.h"
 #include "commands/Texts.h"
 #include "protocol/Answer.h"
@@ -9,9 +10,7 @@
 #include "store/ChoiceLists.h"
 #include "store/Database.h"
 
-#include <QCollator>
 #include <QHash>
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -34,17 +33,11 @@ struct Row
     QString text;
 };
 
-// Norwegian alphabetical order (Æ, Ø, Å after Z), without regard to letter case, numbers by
-// their value; items of the same name keep their order.
+// Rows by name in Norwegian order; rows of the same name keep their order.
 template<class Item>
 void sortByName(QList<Item> &items)
 {
-    QCollator collator(QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true);
-    std::stable_sort(items.begin(), items.end(), [&collator](const Item &a, const Item &b) {
-        return collator.compare(a.name, b.name) < 0;
-    });
+    sortNorwegian(items, [](const Item &item) -> const QString & { return item.name; });
 }
 
 void answerRows(CommandContext &c, const QList<Row> &rows)
