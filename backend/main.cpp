@@ -124,6 +124,7 @@ int main(int argc, char *argv[])
     HttpLimits limits;
     limits.requestTimeoutMs = options->requestTimeoutMs;
     limits.listenBacklog = options->backlog;
+    limits.trustedProxies = options->trustedProxies;
     const StoreConfig store = options->store;
     // Shared by the workers; it outlives them.
     LoginGuard logins;

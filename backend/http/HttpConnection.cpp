@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace brxserver {
 
 namespace {
@@ -112,12 +114,29 @@ void HttpConnection::answerHead(qsizetype headEnd)
     m_timer.start(m_limits.requestTimeoutMs);
     m_handler.handle(
         head.p,
-        m_socket->peerAddress(),
+        clientAddress(head),
         [self = QPointer<HttpConnection>(this)](const QByteArray &body) {
             if (self && self->m_state == State::Answering)
                 self->respond(httpResponse(200, body), self->m_drain);
         },
         m_gone);
+}
+
+QHostAddress HttpConnection::clientAddress(const RequestHead &head) const
+{
+    QHostAddress peer = m_socket->peerAddress();
+    bool v4 = false;
+    const quint32 mapped = peer.toIPv4Address(&v4); // a v4 client of a dual-stack socket
+    if (v4)
+        peer = QHostAddress(mapped);
+    const bool trusted = std::any_of(m_limits.trustedProxies.cbegin(),
+                                     m_limits.trustedProxies.cend(),
+                                     [&](const auto &subnet) { return peer.isInSubnet(subnet); });
+    if (!trusted || head.forwardedFor.isEmpty())
+        return peer;
+    // A balancer that names no usable address is taken at its word that it knows none.
+    const QHostAddress forwarded(QString::fromLatin1(head.forwardedFor));
+    return forwarded.isNull() ? peer : forwarded;
 }
 
 void HttpConnection::fail(int status, const QString &message)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "http/RequestHandler.h"
+#include "http/RequestHead.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -38,6 +39,8 @@ private:
 
     void readRequest();
     void answerHead(qsizetype headEnd);
+    // Who asks: the other end of the connection, or the address a trusted balancer names.
+    QHostAddress clientAddress(const RequestHead &head) const;
     void fail(int status, const QString &message);
     void respond(const QByteArray &response, bool drain);
     void onBytesWritten();

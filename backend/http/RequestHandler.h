@@ -2,11 +2,13 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 
 #include <atomic>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace brxserver {
 
@@ -36,6 +38,10 @@ struct HttpLimits
     // Connections the system keeps waiting to be accepted. When a burst of clients overflows it,
     // the system drops their connection requests and they try again only a second later.
     int listenBacklog = 1024;
+    // Balancers in front of the server (an address and its prefix length): a request they pass
+    // on is from the address they name in "X-Forwarded-For", so that the login throttle and the
+    // audit see the order taker's machine rather than the balancer.
+    QList<std::pair<QHostAddress, int>> trustedProxies;
 };
 
 } // namespace brxserver

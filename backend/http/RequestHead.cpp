@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <optional>
+
 namespace brxserver {
 
 namespace {
@@ -62,6 +64,16 @@ bool findP(QByteArrayView query, QByteArray *p)
     }
 }
 
+// The last entry of an "X-Forwarded-For" line; other header lines give nothing.
+std::optional<QByteArray> forwardedAddress(QByteArrayView line)
+{
+    const qsizetype colon = line.indexOf(':');
+    if (QByteArrayView(line.first(colon)).compare("X-Forwarded-For", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QByteArrayView value = line.sliced(colon + 1);
+    return value.sliced(value.lastIndexOf(',') + 1).trimmed().toByteArray();
+}
+
 RequestHead status(RequestHead::Status s)
 {
     RequestHead head;
@@ -97,9 +109,12 @@ RequestHead parseRequestHead(QByteArrayView head)
         lines.removeLast();
     if (lines.isEmpty())
         return status(RequestHead::BadRequest);
+    QByteArray forwardedFor;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         if (!isHeaderLine(lines[i]))
             return status(RequestHead::BadRequest);
+        if (const std::optional<QByteArray> address = forwardedAddress(lines[i]))
+            forwardedFor = *address;
     }
 
     // The client turns every blank of the request into "+", so the line has exactly two blanks.
@@ -123,6 +138,7 @@ RequestHead parseRequestHead(QByteArrayView head)
     if (question < 0 || !findP(target.sliced(question + 1), &result.p))
         return status(RequestHead::MissingP);
     result.status = RequestHead::Ok;
+    result.forwardedFor = forwardedFor;
     return result;
 }
 

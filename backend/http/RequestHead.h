@@ -18,6 +18,9 @@ struct RequestHead
     enum Status { Ok, BadRequest, MethodNotAllowed, NotFound, MissingP };
     Status status = BadRequest;
     QByteArray p; // the raw value of the query key p, still with the wire replacement
+    // The last address of the last "X-Forwarded-For" line, as sent: a balancer adds the address
+    // it was connected from at the end. Only a balancer the server was told to trust is asked.
+    QByteArray forwardedFor;
 };
 
 // Reads "GET /brx001.php?p=... HTTP/1.1" and checks the header lines' shape. The value of p is

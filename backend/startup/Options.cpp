@@ -57,6 +57,12 @@ QList<QCommandLineOption> optionList()
                         "the system caps it at net.core.somaxconn. Too small a queue makes a "
                         "burst of clients wait a second or more."),
          QStringLiteral("n")},
+        {QStringLiteral("trusted-proxy"),
+         QStringLiteral("A load balancer in front of the server, as an address or a network "
+                        "(10.0.0.0/8); repeatable. A request it passes on counts as coming from "
+                        "the last address of its X-Forwarded-For header line (for the login "
+                        "throttle and the audit log)."),
+         QStringLiteral("address")},
         {QStringLiteral("request-timeout"),
          QStringLiteral("Milliseconds a client has to send its request (default 10000)."),
          QStringLiteral("ms")},
@@ -217,6 +223,16 @@ parseOptions(const QStringList &arguments, QString *error, bool *helpAsked)
         && (!positiveNumber(parser.value(QStringLiteral("backlog")), &o.backlog)
             || o.backlog > 65535))
         return fail(error, QStringLiteral("--backlog wants 1 to 65535"));
+    for (const QString &proxy : parser.values(QStringLiteral("trusted-proxy"))) {
+        const QHostAddress single(proxy);
+        const std::pair<QHostAddress, int> subnet
+            = single.isNull()
+                  ? QHostAddress::parseSubnet(proxy)
+                  : std::pair{single, single.protocol() == QHostAddress::IPv4Protocol ? 32 : 128};
+        if (subnet.first.isNull())
+            return fail(error, u"--trusted-proxy wants an address or a network: " + proxy);
+        o.trustedProxies.append(subnet);
+    }
     if (parser.isSet(QStringLiteral("request-timeout"))
         && !positiveNumber(parser.value(QStringLiteral("request-timeout")), &o.requestTimeoutMs))
         return fail(error, QStringLiteral("--request-timeout wants milliseconds"));

@@ -4,10 +4,12 @@
 
 #include <QDateTime>
 #include <QHostAddress>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace brxserver {
 
@@ -25,8 +27,9 @@ struct ServerOptions
     int workers = 4;          // see --workers
     int backlog = 1024;       // connections waiting to be accepted, see --backlog
     int requestTimeoutMs = 10000;
-    QDateTime fixedTime;     // invalid: the real clock
-    bool quiet = false;      // no line per request
+    QList<std::pair<QHostAddress, int>> trustedProxies; // see --trusted-proxy
+    QDateTime fixedTime;                                // invalid: the real clock
+    bool quiet = false;                                 // no line per request
     QString backupFile;      // not empty: copy the one company named with --company there and end
     bool printAudit = false; // print the audit log of the one company named and end
     QString tlsCert;         // both set: serve over TLS with this PEM certificate chain and key

@@ -30,6 +30,8 @@ private slots:
     void findsHeadEnd();
     void readsRequestHead_data();
     void readsRequestHead();
+    void readsForwardedAddress_data();
+    void readsForwardedAddress();
     void parsesNumber_data();
     void parsesNumber();
     void parsesWholeNumber_data();
@@ -228,6 +230,37 @@ void tst_RequestParsing::readsRequestHead()
     const RequestHead parsed = parseRequestHead(head);
     QTEST(int(parsed.status), "status");
     QTEST(parsed.p, "p");
+}
+
+void tst_RequestParsing::readsForwardedAddress_data()
+{
+    QTest::addColumn<QByteArray>("headers");
+    QTest::addColumn<QByteArray>("forwardedFor");
+    QTest::newRow("none") << QByteArray("Host: h\r\n") << QByteArray();
+    QTest::newRow("one address") << QByteArray("X-Forwarded-For: 203.0.113.7\r\n")
+                                 << QByteArray("203.0.113.7");
+    // A client may send the header itself; the balancer adds the address it saw at the end.
+    QTest::newRow("the balancer's entry last")
+        << QByteArray("X-Forwarded-For: 10.9.9.9, 203.0.113.7\r\n") << QByteArray("203.0.113.7");
+    QTest::newRow("the last of two lines")
+        << QByteArray("X-Forwarded-For: 10.9.9.9\r\nX-Forwarded-For: 203.0.113.7\r\n")
+        << QByteArray("203.0.113.7");
+    QTest::newRow("name in small letters, no blank")
+        << QByteArray("x-forwarded-for:2001:db8::7\r\n") << QByteArray("2001:db8::7");
+    QTest::newRow("another header that starts alike")
+        << QByteArray("X-Forwarded-Host: 203.0.113.7\r\n") << QByteArray();
+    QTest::newRow("empty value") << QByteArray("X-Forwarded-For:\r\n") << QByteArray();
+}
+
+// The address is taken as sent; whether it is an address and whether its sender is trusted is
+// the connection's business.
+void tst_RequestParsing::readsForwardedAddress()
+{
+    QFETCH(QByteArray, headers);
+    const QByteArray head = "GET /brx001.php?p=x HTTP/1.1\r\n" + headers + "\r\n";
+    const RequestHead parsed = parseRequestHead(head);
+    QCOMPARE(int(parsed.status), int(RequestHead::Ok));
+    QTEST(parsed.forwardedFor, "forwardedFor");
 }
 
 void tst_RequestParsing::parsesNumber_data()

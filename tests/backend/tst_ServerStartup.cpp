@@ -97,6 +97,12 @@ void tst_ServerStartup::refusesBadOption_data()
         << QStringList{"--admin", "BOSS:x"} << QByteArray("--admin needs --company");
     QTest::newRow("no workers") << QStringList{"--workers", "0"}
                                 << QByteArray("--workers wants a positive number");
+    QTest::newRow("trusted proxy by name")
+        << QStringList{"--trusted-proxy", "balancer.local"}
+        << QByteArray("--trusted-proxy wants an address or a network: balancer.local");
+    QTest::newRow("trusted network prefix too long")
+        << QStringList{"--trusted-proxy", "10.0.0.0/33"}
+        << QByteArray("--trusted-proxy wants an address or a network: 10.0.0.0/33");
     QTest::newRow("half a fixed time")
         << QStringList{"--fixed-time", "2024"} << QByteArray("--fixed-time wants yyyyMMddhhmmss");
     QTest::newRow("unclosed quote in the connection")
