@@ -226,7 +226,7 @@ void orderList(CommandContext &c)
             where << QStringLiteral("o.\"TAKEOUT\" <> 'T'");
     }
     // The customer's name is looked up order by order: joined, PostgreSQL reads all customers
-    // into a hash for a day's thousand orders (130 ms of 160 with 100,000 customers).
+    // into a hash for a day's thousand orders (130 of its 131 ms with 100,000 customers).
     Rows rows = c.db.select(
         u"SELECT o.\"NUMKEY\", o.\"NUMBER\", o.\"USERID\", d.\"NUMBER\", o.\"DEL_CUSTNAME\","
         u" (SELECT cu.\"NAME\" FROM \"CUST\" cu WHERE cu.\"NUMKEY\" = o.\"CUSTKEY\"),"
