@@ -24,11 +24,6 @@ start_server() {
     cat <&3 >/dev/null &
 }
 
-# The client's request as the path of a GET: p= and the tagged request, sent as it is.
-request_path() {
-    printf '/brx001.php?p=%s' "$1"
-}
-
 login_path() {
     python3 - "$PORT" "$1" "$2" <<'PY'
 import socket, sys

@@ -61,9 +61,11 @@ QString amountText(double value)
 
 // The day of a date "yyyymmdd" as "dd.mm"; a date in another form as it is. A list of a day has
 // two dates in each of its thousand rows, and parsing them through a format text costs more
-// than reading the rows, so a date of eight digits is cut into its parts directly.
+// than reading the rows, so the date's digits are read directly.
 QString dayText(const QString &date)
 {
+    if (date.size() != 8)
+        return date;
     const auto digitsAt = [&date](qsizetype from, qsizetype count) {
         int value = 0;
         for (qsizetype i = from; i < from + count; ++i) {
@@ -74,13 +76,11 @@ QString dayText(const QString &date)
         }
         return value;
     };
-    if (date.size() == 8) {
-        const int year = digitsAt(0, 4), month = digitsAt(4, 2), day = digitsAt(6, 2);
-        if (year >= 1 && month >= 0 && day >= 0 && QDate(year, month, day).isValid())
-            return date.sliced(6, 2) + u'.' + date.sliced(4, 2);
-    }
-    const QDate d = QDate::fromString(date, QStringLiteral("yyyyMMdd"));
-    return d.isValid() ? d.toString(QStringLiteral("dd.MM")) : date;
+    // A year of -1 (a non-digit among its four) would be a valid date before Christ.
+    const int year = digitsAt(0, 4);
+    return year >= 1 && QDate(year, digitsAt(4, 2), digitsAt(6, 2)).isValid()
+               ? date.sliced(6, 2) + u'.' + date.sliced(4, 2)
+               : date;
 }
 
 // A date "yyyymmdd" and a time "hh:mm..." as "dd.mm hh:mm"; a date in another form as it is.
