@@ -1,6 +1,8 @@
 #include "commands/DeleteRules.h"
 
 #include "commands/Command.h"
+#include "commands/OrderKeepRule.h"
+#include "commands/OrderLocks.h"
 #include "commands/RecordRules.h"
 #include "commands/Texts.h"
 #include "store/Catalog.h"
@@ -26,9 +28,33 @@ bool referredTo(Database &db, QLatin1StringView table, QLatin1StringView field, 
     return rows.next();
 }
 
+// What keeps an order, or a line of an order, from being deleted: what the clean-up keeps,
+// and for a line also the money of a settled or invoiced order.
+QString orderRefusal(Database &db, qint64 order, bool line)
+{
+    switch (OrderKeep::reasonToKeep(db, order)) {
+    case OrderKeep::OpenInvoice:
+        return Texts::orderOnOpenInvoice(line);
+    case OrderKeep::OnAccount:
+        return Texts::orderOnAccountNotInvoiced(line);
+    case OrderKeep::NotSettled:
+        return Texts::orderNotSettled(line);
+    case OrderKeep::SettlementKept:
+        return Texts::orderInSettlement(line);
+    default:
+        return {};
+    }
+}
+
 QString refusal(Database &db, const Table &table, qint64 key, const Session &session)
 {
     using L = QLatin1StringView;
+    if (isTable(table, "ORDERS"))
+        return orderRefusal(db, key, false);
+    if (isTable(table, "ORDELIN")) {
+        const QString kept = orderRefusal(db, orderOfLine(db, key), true);
+        return kept.isEmpty() ? checkOrderLineDelete(db, key) : kept;
+    }
     if (isTable(table, "DRIV") && referredTo(db, L("ORDERS"), L("DRIVKEY"), key))
         return Texts::driverHasOrders();
     if (isTable(table, "DEPA") && referredTo(db, L("ORDERS"), L("DEPAKEY"), key))
@@ -80,7 +106,10 @@ QString deleteWithRules(Database &db, const Table &table, qint64 key, const Sess
     if (!refused.isEmpty())
         return refused;
     beforeDelete(db, table, key);
-    if (deleteRow(db, table, key))
+    // An order takes its lines, and the settlements it was the only order of, with it.
+    if (isTable(table, "ORDERS"))
+        OrderKeep::deleteOrders(db, OrderKeep::Reach::order(key));
+    else if (deleteRow(db, table, key))
         afterDelete(db, table, key);
     transaction.commit();
     return {};

@@ -1,6 +1,7 @@
 #include "commands/RecordRules.h"
 
 #include "commands/Command.h"
+#include "commands/OrderLocks.h"
 #include "commands/OverviewCommands.h"
 #include "commands/ServerClock.h"
 #include "commands/Texts.h"
@@ -106,25 +107,6 @@ bool assigns(const Table &table, const QList<Assignment> &assigned, const char *
     return assignedValue(table, assigned, field) != nullptr;
 }
 
-// A settled order keeps its driver, extra discount and settlement numbers: a record save may
-// not change them behind the shop's commands.
-QString checkSettledOrderSave(Database &db, const Table &table, qint64 key,
-                              const QList<Assignment> &assigned)
-{
-    const bool touchesSettlement = assigns(table, assigned, "DRIVKEY")
-                                   || assigns(table, assigned, "DRIVNO")
-                                   || assigns(table, assigned, "XDISCOUNT")
-                                   || assigns(table, assigned, "ZDRIV")
-                                   || assigns(table, assigned, "ZDEPA");
-    if (!touchesSettlement)
-        return {};
-    Rows rows = db.select(QStringLiteral("SELECT \"ORD_STATUS\" FROM \"ORDERS\" WHERE \"NUMKEY\" = ?"),
-                          {key});
-    if (rows.next() && rows.value(0).toDouble() >= 3)
-        return QStringLiteral("Endring er ikke tillatt etter ansattoppgjør");
-    return {};
-}
-
 } // namespace
 
 QString checkAssignments(const Table &table, const QList<Assignment> &assigned)
@@ -190,13 +172,19 @@ void moveDepartmentStreets(Database &db, qint64 department, double number)
 QString
 checkAgainstStored(Database &db, const Table &table, qint64 key, const QList<Assignment> &assigned)
 {
-    // Checked under the write lock: of two cancellations at once, the second is refused.
+    // Checked under the write lock: of two cancellations at once, the second is refused. The
+    // cancellation's own messages come first; whatever else the save carries is then held to
+    // what the order's stage leaves open.
     if (isTable(table, "ORDERS") && key != 0) {
-        const QVariant *canceled = assignedValue(table, assigned, "CANCELED");
-        if (canceled)
-            return checkCancellation(db, key, canceled->toString());
-        return checkSettledOrderSave(db, table, key, assigned);
+        if (const QVariant *canceled = assignedValue(table, assigned, "CANCELED")) {
+            const QString refused = checkCancellation(db, key, canceled->toString());
+            if (!refused.isEmpty())
+                return refused;
+        }
+        return checkOrderSave(db, table, key, assigned);
     }
+    if (isTable(table, "ORDELIN"))
+        return checkOrderLineSave(db, table, key, assigned);
     if (!isTable(table, "USERS") || key == 0)
         return {};
     const qsizetype levelField = table.fieldIndex(QLatin1StringView("ACCESSLEVEL"));

@@ -37,7 +37,8 @@ void moveDepartmentStreets(Database &db, qint64 department, double number);
 
 // A message when a save would break a rule that depends on the stored rows: the last
 // administrator keeps the level; a cancelled order stays cancelled, and an order settled with
-// its driver is not cancelled. Runs inside the save's transaction, before the save.
+// its driver is not cancelled; a settled or invoiced order and its lines change only where
+// OrderLocks.h leaves them open. Runs inside the save's transaction, before the save.
 QString
 checkAgainstStored(Database &db, const Table &table, qint64 key, const QList<Assignment> &assigned);
 

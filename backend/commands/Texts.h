@@ -76,6 +76,34 @@ inline QString cannotDeleteYourself()
 {
     return QStringLiteral("Du kan ikke slette brukeren du er logget inn som.");
 }
+// An order settled with its driver, or invoiced, stands as the settlement or invoice showed it.
+inline QString changeAfterSettlement()
+{
+    return QStringLiteral("Endring er ikke tillatt etter ansattoppgjør");
+}
+
+// Deleting an order, or a line of it, that the database clean-up would keep too.
+inline QString orderKeptBecause(bool line)
+{
+    return line ? QStringLiteral("Linjen kan ikke slettes fordi bestillingen ")
+                : QStringLiteral("Bestillingen kan ikke slettes fordi den ");
+}
+inline QString orderOnOpenInvoice(bool line)
+{
+    return orderKeptBecause(line) + u"står på en ubetalt faktura.";
+}
+inline QString orderOnAccountNotInvoiced(bool line)
+{
+    return orderKeptBecause(line) + u"er kjøpt på konto og ikke fakturert ennå.";
+}
+inline QString orderNotSettled(bool line)
+{
+    return orderKeptBecause(line) + u"ikke er gjort opp med avdelingen.";
+}
+inline QString orderInSettlement(bool line)
+{
+    return orderKeptBecause(line) + u"hører til et oppgjør med andre bestillinger.";
+}
 inline QString lastAdministratorLevel()
 {
     return QStringLiteral("Den siste administratoren kan ikke få lavere tilgang.");

@@ -491,7 +491,8 @@ void tst_ServerOverview::cancels_data()
     QTest::newRow("emptying the flag of a cancelled order")
         << 0 << QByteArray("T") << QByteArray("\xB3") << already << cancelled << false;
     QTest::newRow("not cancelling, settled")
-        << 3 << QByteArray() << QByteArray("F") << Done << value("F") << false;
+        << 3 << QByteArray() << QByteArray("F")
+        << refused(u"Endring er ikke tillatt etter ansattoppgjør") << notCancelled << false;
 }
 
 void tst_ServerOverview::cancels()

@@ -562,7 +562,9 @@ void tst_ServerRecords::keepsOrderLinesToExistingOrders()
     QCOMPARE(save("ORDELIN", "0", line("999")),
              messageAnswer("Lagringen ble avvist: en verdi finnes fra f\xF8r, eller posten viser "
                            "til noe som ikke finnes."));
-    // The lines go with their order.
+    // The lines go with their order, once it is cancelled: an order still in the shop's hands
+    // is kept.
+    QCOMPARE(save("ORDERS", "3", recordText(67, {{61, "T"}})), Done);
     QCOMPARE(ask("<a><c>5</c><d>DELETERECORD</d><e>ORDERS\xB9"
                  "3</e>"),
              Done);
