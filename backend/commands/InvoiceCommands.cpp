@@ -310,8 +310,9 @@ void generateInvoices(CommandContext &c)
 
 // --- Credit notes ---
 
-// "C_CREACREDSRCH": the invoice a credit note is asked for. An invoice that cannot be credited
-// gives the key 0 and why.
+// "C_CREACREDSRCH": the invoice a credit note is asked for, with what is paid on it and what is
+// left, so that the window can warn before a paid invoice is credited. An invoice that cannot be
+// credited gives the key 0 and why.
 void creditNoteSearch(CommandContext &c)
 {
     const std::optional<qint64> number = positiveWhole(c, c.request.parameters);
@@ -327,6 +328,8 @@ void creditNoteSearch(CommandContext &c)
     c.answer.addPair(QStringLiteral("INVOKEY"), QString::number(invoice->key));
     c.answer.addPair(QStringLiteral("CUSTNAME"), pairText(invoice->customerName));
     c.answer.addPair(QStringLiteral("TOTAMT"), Ledger::amountText(invoice->amount));
+    c.answer.addPair(QStringLiteral("PAYAMT"), Ledger::amountText(invoice->payments));
+    c.answer.addPair(QStringLiteral("REST"), Ledger::amountText(invoice->rest()));
 }
 
 // "CREACRED": a credit note of the invoice's whole amount, dated the credit date, under the

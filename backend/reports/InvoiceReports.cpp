@@ -180,6 +180,40 @@ QString paymentInstruction(const Sender &from, qint64 number)
            + QString::number(number) + u" ved betaling.";
 }
 
+// What the giro at the foot of a letter is filled in with.
+struct Giro
+{
+    qint64 number = 0;
+    QString due;       // a date as shown, or a word
+    qint64 amount = 0; // øre
+    QString account;
+    QStringList payer; // name and address
+};
+
+// Whether the letters of a kind end with a giro: a check box setting, 0 or 1.
+bool giroWanted(Database &db, const char *name)
+{
+    return leadingNumber(setting(db, name)) != 0;
+}
+
+// The giro part that ends a letter printed on giro paper: the fields of the bank's payment form,
+// filled in for the payer. A field with nothing to put in (no bank account set) stays empty for
+// the payer to write.
+void giroPart(ReportMarkup &m, const Giro &g)
+{
+    QList<QStringList> rows{
+        {QStringLiteral("Betalingsinformasjon"), u"Fakturanr " + QString::number(g.number)},
+        {QStringLiteral("Betalingsfrist"), g.due},
+        {QStringLiteral("Bel\u00F8p"), ReportText::amount(kroner(g.amount))},
+        {QStringLiteral("Til konto"), g.account},
+    };
+    for (qsizetype i = 0; i < g.payer.size(); ++i)
+        rows.append({i == 0 ? QStringLiteral("Betalt av") : QString(), g.payer[i]});
+    m.text(QString());
+    m.closingRow(false);
+    m.table(QStringLiteral("<3000|<6600"), {QStringLiteral("Giro")}, rows);
+}
+
 // The head of a letter: its heading with the facts of the invoice, then the customer's address
 // beside the business's own lines.
 void letterHead(ReportMarkup &m,
@@ -282,6 +316,13 @@ void invoiceLetter(ReportMarkup &m, Database &db, const Ledger::Entry &e, const 
         if (!text.isEmpty())
             m.text(text);
     }
+    if (giroWanted(db, "INVO_GIRO"))
+        giroPart(m,
+                 {e.number,
+                  ReportText::date(e.due),
+                  e.amount,
+                  from.bankAccount,
+                  QStringList{e.customerName} + to.lines});
 }
 
 // The reminder's foot: the settings REM_BOTTOM1 to 5, or standard lines when all are empty.
@@ -310,12 +351,9 @@ void reminderLetter(ReportMarkup &m, Database &db, const Ledger::Entry &e, const
 {
     using ReportText::amount;
     const QString title = setting(db, "REM_TITLE");
-    letterHead(m,
-               title.isEmpty() ? QStringLiteral("Purring") : title,
-               invoiceFacts(e),
-               e,
-               Ledger::addressee(db, e.customerKey),
-               from);
+    const Ledger::Addressee to = Ledger::addressee(db, e.customerKey);
+    letterHead(
+        m, title.isEmpty() ? QStringLiteral("Purring") : title, invoiceFacts(e), e, to, from);
     contentTable(m, db, e);
     m.closingRow(true);
     m.table(QStringLiteral("<4700|>1500"),
@@ -328,6 +366,14 @@ void reminderLetter(ReportMarkup &m, Database &db, const Ledger::Entry &e, const
         m.text(paymentInstruction(from, e.number));
     for (const QString &line : reminderFoot(db))
         m.text(line);
+    // The invoice's due date has passed: the rest is to be paid at once.
+    if (giroWanted(db, "REM_GIRO"))
+        giroPart(m,
+                 {e.number,
+                  QStringLiteral("Snarest"),
+                  e.rest(),
+                  from.bankAccount,
+                  QStringList{e.customerName} + to.lines});
 }
 
 // Letters are printed on the business's letterhead: no page headers, room at the top.

@@ -143,6 +143,14 @@ double PriceIn(PriceColumn column, const LinePrices &prices)
     return prices.day;
 }
 
+double LineAmount(double price, double quantity, double lineDiscPercent)
+{
+    const double amount = Round2(price * quantity);
+    if (lineDiscPercent == 0)
+        return amount;
+    return Round2(amount - amount * lineDiscPercent / 100);
+}
+
 OrderTotals ComputeOrderTotals(const OrderTotalsInput &input)
 {
     OrderTotals totals;
@@ -166,11 +174,9 @@ OrderTotals ComputeOrderTotals(const OrderTotalsInput &input)
         result.priced = true;
         if (line.quantity > 0)
             result.price = PriceIn(ChoosePriceColumn(priceClass, line.prices), line.prices);
-        double amount = Round2(result.price * line.quantity);
-        if (line.lineDiscPercent != 0) {
-            amount = Round2(amount - amount * line.lineDiscPercent / 100);
+        const double amount = LineAmount(result.price, line.quantity, line.lineDiscPercent);
+        if (line.lineDiscPercent != 0)
             totals.lineDiscUsed = true;
-        }
         qint64 d = 0;
         if (line.discountable && input.orderDiscPercent > 0) {
             d = ToHundredths(input.orderDiscPercent * amount / 100);

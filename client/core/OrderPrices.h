@@ -61,6 +61,11 @@ struct PriceClass
 PriceColumn ChoosePriceColumn(const PriceClass &priceClass, const LinePrices &prices);
 double PriceIn(PriceColumn column, const LinePrices &prices);
 
+// A line's amount: price times quantity, less the line discount percent, each step rounded to 2
+// decimals. The same rule gives the "Sum" cell and the LINETOT sent with the line, so the two
+// always agree.
+double LineAmount(double price, double quantity, double lineDiscPercent);
+
 // One grid line as the totals need it. Cells that hold no number are read as 0 by the caller.
 struct OrderTotalsLine
 {

@@ -27,6 +27,14 @@ bool InvoiceActionDone(Exchange outcome)
     return outcome == Exchange::Answered && answerMessage().isEmpty();
 }
 
+QString CreditNoteNumber(const QString &answerValue)
+{
+    const QString text = answerValue.trimmed();
+    bool whole = false;
+    const qlonglong number = text.toLongLong(&whole);
+    return whole && number > 0 ? QString::number(number) : QString();
+}
+
 QString AmountShown(const QString &serverAmount)
 {
     QString shown = serverAmount.trimmed();

@@ -23,6 +23,11 @@ FoundInvoice SearchInvoice(const QString &command, double invoiceNumber);
 // answered and the answer brought no message, which is how the server refuses.
 bool InvoiceActionDone(Exchange outcome);
 
+// The credit note's number in the answer value of "CREACRED", as the user is told it; empty when
+// the answer holds no whole number above 0 (a server that answers nothing, or only that it is
+// done).
+QString CreditNoteNumber(const QString &answerValue);
+
 // An amount the server writes with a decimal point ("1250.5"), as the screen shows decimals
 // ("1250,5"). Whole amounts are unchanged.
 QString AmountShown(const QString &serverAmount);

@@ -2,10 +2,13 @@
 
 #include "InvoiceAnswers.h"
 
+#include "common/Messages.h"
 #include "common/WindowUtils.h"
 #include "controls/DateBox.h"
 #include "controls/NumberBox.h"
 #include "core/Dates.h"
+#include "core/Numbers.h"
+#include "core/OrderPrices.h"
 #include "core/RegisterRules.h"
 #include "server/GenericCalls.h"
 
@@ -61,6 +64,9 @@ void frmCreaCred::build()
     m_lblAmount = new QLabel(this);
     m_lblAmount->setObjectName(u"lblAmount"_s);
     form->addRow(u"Beløp"_s, m_lblAmount);
+    m_lblPayed = new QLabel(this);
+    m_lblPayed->setObjectName(u"lblPayed"_s);
+    form->addRow(u"Betalt"_s, m_lblPayed);
 
     m_credDatCaption = new QLabel(u"Kredit dato"_s, this);
     m_tdbdCredDat = new DateBox(this);
@@ -116,6 +122,8 @@ void frmCreaCred::cmdSrch_Click()
             m_invoKey = invoice.key;
             m_lblCust->setText(invoice.custName);
             m_lblAmount->setText(invoice.total);
+            m_lblPayed->setText(invoice.paid);
+            m_paid = ParseDecimal(invoice.paid, kAllDecimals);
             showConfirmStage();
             return;
         }
@@ -139,12 +147,26 @@ void frmCreaCred::showConfirmStage()
     m_tdbdCredDat->setFocus();
 }
 
+bool frmCreaCred::creditDespitePayments()
+{
+    if (m_paid <= 0)
+        return true;
+    return AskYesNo(u"Det er betalt kr "_s + AmountText(m_paid) + u" på faktura nr "_s
+                        + WholeNumberText(m_tdbnInvoNo->value())
+                        + u". Vil du likevel lage kreditnota ?"_s,
+                    2);
+}
+
 void frmCreaCred::cmdOK_Click()
 {
     // F12 reaches the hidden button too: nothing is credited before an invoice has been found
     // and shown.
     if (m_invoKey <= 0)
         return;
+    if (!creditDespitePayments()) {
+        m_tdbdCredDat->setFocus();
+        return;
+    }
     // F12 leaves the focus in the date box: taking it away lets a half-typed date go back to the
     // box's last whole date, as leaving the box does, instead of going out as no date.
     if (QWidget *field = focusWidget())
@@ -155,6 +177,11 @@ void frmCreaCred::cmdOK_Click()
     const Exchange outcome = GetValue(u"CREACRED"_s, parameters);
     m_cmdOK->setEnabled(true);
     if (InvoiceActionDone(outcome)) {
+        // The server answers the credit note's number; a server that does not leaves nothing to
+        // tell beyond the window closing.
+        const QString creditNote = CreditNoteNumber(answerValue1());
+        if (!creditNote.isEmpty())
+            ShowMessage(u"Kreditnota nr "_s + creditNote + u" er laget."_s);
         accept();
         return;
     }

@@ -522,9 +522,7 @@ SendResult SendOrder(frmOrders &w)
         const double price = ParseDecimal(grid.textMatrix(r, Price), kAllDecimals);
         const double qty = cellNumber(grid, r, Qty);
         const double disc = cellNumber(grid, r, LineDisc);
-        double amount = Round2(price * qty);
-        if (disc != 0)
-            amount = Round2(amount - disc * amount / 100);
+        const double amount = LineAmount(price, qty, disc);
         C_ORDELIN line;
         line.ORDEKEY(SentOrderKey);
         line.MERCID(mercNo.toUpper());

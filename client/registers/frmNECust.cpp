@@ -7,6 +7,7 @@
 #include "state/RegisterState.h"
 
 #include "common/Clock.h"
+#include "common/Messages.h"
 #include "common/WindowUtils.h"
 #include "controls/NumberBox.h"
 #include "core/Dates.h"
@@ -120,7 +121,8 @@ void frmNECust::build()
 
     row = 0;
     column = 3;
-    add(QString(), flag("chkAccount", QStringLiteral("Kontokunde"), C_CUST::i_ACCOUNT));
+    m_chkAccount
+        = add(QString(), flag("chkAccount", QStringLiteral("Kontokunde"), C_CUST::i_ACCOUNT));
     add(QStringLiteral("Konto ansvarlig"), text("txtAccRef", 20, C_CUST::i_ACC_REF));
     add(QStringLiteral("Faktura navn"), text("txtInvoAdr1", 30, C_CUST::i_INVO_ADR1));
     add(QStringLiteral("Faktura adr 1"), text("txtInvoAdr2", 30, C_CUST::i_INVO_ADR2));
@@ -269,6 +271,9 @@ bool frmNECust::save()
     C_CUST r;
     if (!BeginSave(r, m_custKey))
         return false;
+    // The stored customer, not the window's first look at it, tells whether this save takes it
+    // off account.
+    const bool offAccount = m_custKey != 0 && r.ACCOUNT() == u"T" && !m_chkAccount->isChecked();
     if (m_custKey == 0)
         r.REGDATE(DateToYmd(localClock().now().date()));
     m_fields.save(r);
@@ -277,5 +282,12 @@ bool frmNECust::save()
     MakeSearchNames(r.NAME(), searchName1, searchName2);
     r.SRCHNAME1(searchName1);
     r.SRCHNAME2(searchName2);
-    return EndSave(r, m_custKey);
+    if (!EndSave(r, m_custKey))
+        return false;
+    // Orders go on the invoice by how each was paid: those already taken on account are still
+    // invoiced, which the user would not expect after unticking the box.
+    if (offAccount && answerMessage().isEmpty())
+        ShowMessage(QStringLiteral("Kunden er ikke lenger kontokunde. Bestillinger som allerede er "
+                                   "tatt på konto, blir fakturert ved neste fakturakjøring."));
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "FieldBinding.h"
 #include "RegisterDialog.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -44,6 +45,7 @@ private:
     QLineEdit *m_txtDelPostCode = nullptr;
     QLineEdit *m_txtDelCity = nullptr;
     QLineEdit *m_txtDelMapRef = nullptr;
+    QCheckBox *m_chkAccount = nullptr;
     QComboBox *m_cmbDepa = nullptr;
     QComboBox *m_cmbCustType = nullptr;
     QLabel *m_lblRegDate = nullptr;

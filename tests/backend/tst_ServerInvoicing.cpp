@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -118,6 +119,7 @@ private slots:
     void searchesInvoiceToCredit_data();
     void searchesInvoiceToCredit();
     void creditsInvoiceOnce();
+    void creditingAtOnce();
     void searchesInvoiceToPay_data();
     void searchesInvoiceToPay();
     void paysNeverMoreThanTheRest();
@@ -127,6 +129,8 @@ private slots:
     void printsInvoiceLetters();
     void printsReminder_data();
     void printsReminder();
+    void printsGiro_data();
+    void printsGiro();
     void listsRemindersAndJournal();
     void invoicingAtOnce();
     void payingAtOnce();
@@ -665,11 +669,25 @@ void tst_ServerInvoicing::searchesInvoiceToCredit_data()
 {
     QTest::addColumn<QByteArray>("number");
     QTest::addColumn<QByteArray>("answer");
-    QTest::newRow("an invoice") << QByteArray(
-        "1") << pairsAnswer({{"INVOKEY", "1"}, {"CUSTNAME", "KUNDE A"}, {"TOTAMT", "424"}});
-    QTest::newRow("a paid invoice")
-        << QByteArray("3")
-        << pairsAnswer({{"INVOKEY", "3"}, {"CUSTNAME", "KUNDE C"}, {"TOTAMT", "120.5"}});
+    // What is paid and what is left come along, so that a paid invoice is not credited unawares.
+    QTest::newRow("unpaid") << QByteArray("1")
+                            << pairsAnswer({{"INVOKEY", "1"},
+                                            {"CUSTNAME", "KUNDE A"},
+                                            {"TOTAMT", "424"},
+                                            {"PAYAMT", "0"},
+                                            {"REST", "424"}});
+    QTest::newRow("partly paid") << QByteArray("2")
+                                 << pairsAnswer({{"INVOKEY", "2"},
+                                                 {"CUSTNAME", "KUNDE B"},
+                                                 {"TOTAMT", "389"},
+                                                 {"PAYAMT", "100.5"},
+                                                 {"REST", "288.5"}});
+    QTest::newRow("paid") << QByteArray("3")
+                          << pairsAnswer({{"INVOKEY", "3"},
+                                          {"CUSTNAME", "KUNDE C"},
+                                          {"TOTAMT", "120.5"},
+                                          {"PAYAMT", "120.5"},
+                                          {"REST", "0"}});
     QTest::newRow("a credited invoice")
         << QByteArray("4") << notFound("Faktura nr 4 er allerede kreditert (kreditnota nr 5).");
     QTest::newRow("a credit note")
@@ -710,6 +728,44 @@ void tst_ServerInvoicing::creditsInvoiceOnce()
     QCOMPARE(balance(customer), settled);
     QCOMPARE(askValue("INVOPAYSRCH", "1"),
              notFound("Faktura nr 1 er allerede kreditert (kreditnota nr 2)."));
+}
+
+// Two administrators credit two invoices at the same moment: each gets a credit note of its own,
+// and no number is given twice, neither to a credit note nor to an invoice.
+void tst_ServerInvoicing::creditingAtOnce()
+{
+    const QByteArray a = newCustomer({"KUNDE+A", "11111111"});
+    const QByteArray b = newCustomer({"KUNDE+B", "22222222"});
+    QList<QByteArray> creditNotes;
+    for (int round = 1; round <= Rounds; ++round) {
+        settledOrder(a, "100");
+        settledOrder(b, "200");
+        // Each round adds two invoices and two credit notes: the invoices are 4n-3 and 4n-2.
+        const QByteArray first = QByteArray::number(4 * round - 3);
+        const QByteArray second = QByteArray::number(4 * round - 2);
+        QCOMPARE(invoiceRun(),
+                 invoicesMade("2 fakturaer laget, nr " + first + " - " + second + "."));
+        const QList<QList<QByteArray>> answers
+            = askTogether(*m_server,
+                          {{request("CREACRED", first + Sep + Today) + m_boss.tail()},
+                           {request("CREACRED", second + Sep + Today) + m_second.tail()}});
+        for (const QList<QByteArray> &answer : answers) {
+            const QByteArray number = answer[0].mid(6, answer[0].indexOf("</3>") - 6);
+            QCOMPARE(answer[0], value(number));
+            QVERIFY2(!creditNotes.contains(number), number.constData());
+            creditNotes << number;
+        }
+    }
+    std::sort(creditNotes.begin(), creditNotes.end(), [](const QByteArray &x, const QByteArray &y) {
+        return x.toLongLong() < y.toLongLong();
+    });
+    QList<QByteArray> expected;
+    for (int round = 1; round <= Rounds; ++round)
+        expected << QByteArray::number(4 * round - 1) << QByteArray::number(4 * round);
+    QCOMPARE(creditNotes, expected);
+    QCOMPARE(sqlValue(QStringLiteral("SELECT COUNT(DISTINCT number) || ' ' || COUNT(*) || ' '"
+                                     " || SUM(amount_ore) FROM invoices")),
+             QByteArray::number(4 * Rounds) + ' ' + QByteArray::number(4 * Rounds) + " 0");
 }
 
 void tst_ServerInvoicing::searchesInvoiceToPay_data()
@@ -945,6 +1001,76 @@ void tst_ServerInvoicing::printsReminder()
              QByteArrayList{"Betales til konto 1234.56.78903. Oppgi fakturanr " + number
                             + " ved betaling."}
                  + foot);
+}
+
+void tst_ServerInvoicing::printsGiro_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArray>("arguments");
+    QTest::addColumn<bool>("invoiceGiro");  // INVO_GIRO
+    QTest::addColumn<bool>("reminderGiro"); // REM_GIRO
+    QTest::addColumn<Table>("giro");        // the giro that ends the letter; empty: none
+
+    const Table invoiceGiro{{"Betalingsinformasjon", "Fakturanr 1"},
+                            {"Betalingsfrist", "31.05.2024"},
+                            {w(u"Beløp"), "424,00"},
+                            {"Til konto", "1234.56.78903"},
+                            {"Betalt av", "FIRMA AS"},
+                            {"", "POSTBOKS 7"},
+                            {"", "0101 OSLO"}};
+    Table reminderGiro = invoiceGiro;
+    reminderGiro[1] = {"Betalingsfrist", "Snarest"};
+    reminderGiro[2] = {w(u"Beløp"), "324,00"};
+    const QByteArray one = "1" + Sep + "1";
+    QTest::newRow("invoice, giro")
+        << QByteArray("R_INVOICE") << one << true << false << invoiceGiro;
+    QTest::newRow("invoice, giro for reminders only")
+        << QByteArray("R_INVOICE") << one << false << true << Table();
+    QTest::newRow("reminder, giro")
+        << QByteArray("R_REM") << QByteArray("1") << false << true << reminderGiro;
+    QTest::newRow("reminder, giro for invoices only")
+        << QByteArray("R_REM") << QByteArray("1") << true << false << Table();
+    // A credit note asks for no payment.
+    QTest::newRow("credit note") << QByteArray("R_INVOICE") << QByteArray("3" + Sep + "3") << true
+                                 << true << Table();
+}
+
+// With its box ticked a letter ends with a giro filled in for the payer; otherwise the letter is
+// as it was.
+void tst_ServerInvoicing::printsGiro()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, arguments);
+    QFETCH(bool, invoiceGiro);
+    QFETCH(bool, reminderGiro);
+    QFETCH(Table, giro);
+    if (m_firstRow) {
+        Customer firm{"FIRMA+AS", "22334455", true, true};
+        firm.invoiceAddress = "POSTBOKS+7";
+        settledOrder(newCustomer(firm), "389");
+        settledOrder(newCustomer({"PER+HANSEN", "22446688"}), "120.5");
+        QCOMPARE(invoiceRun(), invoicesMade("2 fakturaer laget, nr 1 - 2."));
+        QCOMPARE(askValue("INVOPAYSAVE", "1" + Sep + "100" + Sep + Today), Accepted);
+        QCOMPARE(askValue("CREACRED", "2" + Sep + Today), value("3"));
+    }
+    putSetting("INVO_GIRO", "0", true);
+    putSetting("REM_GIRO", "0", true);
+    const Lines plain = report(command, arguments);
+    QVERIFY(!plain.contains("H Giro"));
+    putSetting("INVO_GIRO", invoiceGiro ? "1" : "0", true);
+    putSetting("REM_GIRO", reminderGiro ? "1" : "0", true);
+
+    const Lines lines = report(command, arguments);
+    if (giro.isEmpty()) {
+        QCOMPARE(lines, plain);
+        return;
+    }
+    // The letter as it was, then an empty line and the giro as a table of its own.
+    QCOMPARE(lines.mid(0, plain.size()), plain);
+    const Lines tail = lines.mid(plain.size());
+    QCOMPARE(tail.mid(0, 5), Lines({"X ", "O 0", "F <3000|<6600", "H Giro", "Z STARTTABLE"}));
+    QCOMPARE(tail.last(), "Z ENDTABLE");
+    QCOMPARE(tablesOf(tail), QList<Table>{giro});
 }
 
 // The reminder list holds what is left to pay by the due date; the journal every entry of the

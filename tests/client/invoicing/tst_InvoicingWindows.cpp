@@ -65,12 +65,14 @@ void tst_InvoicingWindows::opening_data()
         << QStringList{u"Hvilken faktura skal krediteres: tdbnInvoNo cmdSrch cmdCancelSrch"_s,
                        u"Kunde: lblCust"_s,
                        u"Beløp: lblAmount"_s,
+                       u"Betalt: lblPayed"_s,
                        u"(Kredit dato): tdbdCredDat"_s}
         << QStringList{u"tdbnInvoNo on [0]"_s,
                        u"cmdSrch on [Søk] Enter"_s,
                        u"cmdCancelSrch on [Avbryt]"_s,
                        u"lblCust on []"_s,
                        u"lblAmount on []"_s,
+                       u"lblPayed on []"_s,
                        u"tdbdCredDat hidden [30.11.2026]"_s,
                        u"cmdOK hidden [OK (F12)]"_s,
                        u"cmdCancel hidden [Avbryt]"_s}

@@ -5,8 +5,9 @@
 using namespace Qt::StringLiterals;
 
 // The credit note window against the scripted server: the search stage and the confirm stage,
-// what Enter, F12 and Esc press in each, an invoice not found, and a credit note the server
-// refused or never answered, which leaves the invoice shown for another try.
+// what Enter, F12 and Esc press in each, an invoice not found, the question before a paid
+// invoice is credited, the credit note's number told, and a credit note the server refused or
+// never answered, which leaves the invoice shown for another try.
 class tst_frmCreaCred : public QObject
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ private slots:
     void notFound();
     void creditNotDone_data();
     void creditNotDone();
+    void paidInvoice_data();
+    void paidInvoice();
 
 private:
     // Shows the window with the server's date as the credit date.
@@ -50,6 +53,7 @@ const QStringList kConfirmStage = {u"tdbnInvoNo off [1042]"_s,
                                    u"cmdCancelSrch off [Avbryt]"_s,
                                    u"lblCust on [KARI NORDMANN]"_s,
                                    u"lblAmount on [1250,5]"_s,
+                                   u"lblPayed on []"_s,
                                    u"tdbdCredDat on [30.11.2026]"_s,
                                    u"cmdOK on [OK (F12)]"_s,
                                    u"cmdCancel on [Avbryt]"_s};
@@ -61,6 +65,7 @@ QStringList searchStage(const QString &number)
             u"cmdCancelSrch on [Avbryt]"_s,
             u"lblCust on []"_s,
             u"lblAmount on []"_s,
+            u"lblPayed on []"_s,
             u"tdbdCredDat hidden [30.11.2026]"_s,
             u"cmdOK hidden [OK (F12)]"_s,
             u"cmdCancel hidden [Avbryt]"_s};
@@ -262,6 +267,85 @@ void tst_frmCreaCred::creditNotDone()
     const QByteArray credit = creditRequest(u"20261130"_s);
     QCOMPARE(m_fx->requests(),
              (QList<QByteArray>{kDateRequest, searchRequest(u"1042"_s), credit, credit}));
+}
+
+void tst_frmCreaCred::paidInvoice_data()
+{
+    QTest::addColumn<QByteArray>("paid");     // "PAYAMT" of the search; empty: no such pair
+    QTest::addColumn<QList<bool>>("answers"); // to the question, Yes true
+    QTest::addColumn<QByteArray>("answer");   // to CREACRED; "fail": an error page
+    QTest::addColumn<bool>("sent");           // CREACRED was sent
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("closed");
+
+    const auto question = [](const QString &amount) -> QString {
+        return u"Det er betalt kr "_s + amount
+               + u" på faktura nr 1042. Vil du likevel lage kreditnota ?"_s;
+    };
+    const QString made = u"Kreditnota nr 1043 er laget."_s;
+    const QByteArray number = "<3>1043</3>";
+    QTest::newRow("nothing paid: no question, the number told")
+        << QByteArray("0") << QList<bool>() << number << true << QStringList{made} << true;
+    QTest::newRow("partly paid, Yes") << QByteArray("100.5") << QList<bool>{true} << number << true
+                                      << QStringList{question(u"100,50"_s), made} << true;
+    QTest::newRow("paid, No: nothing sent")
+        << QByteArray("1250.5") << QList<bool>{false} << QByteArray() << false
+        << QStringList{question(u"1\u00A0250,50"_s)} << false;
+    QTest::newRow("paid, Yes, refused")
+        << QByteArray("100.5") << QList<bool>{true}
+        << w(u"<4>Faktura 1042 er allerede kreditert.</4>") << true
+        << QStringList{question(u"100,50"_s), u"Faktura 1042 er allerede kreditert."_s} << false;
+    QTest::newRow("paid, Yes, not answered")
+        << QByteArray("100.5") << QList<bool>{true} << QByteArray("fail") << true
+        << QStringList{question(u"100,50"_s), kTransportFailed} << false;
+    // A server that tells neither what is paid nor the credit note's number.
+    QTest::newRow("older server") << QByteArray() << QList<bool>() << QByteArray() << true
+                                  << QStringList() << true;
+    QTest::newRow("an answer that is no number")
+        << QByteArray("0") << QList<bool>() << QByteArray("<3>T</3>") << true << QStringList()
+        << true;
+}
+
+// What is paid is shown with the invoice; crediting a paid invoice asks first, No the default,
+// and No sends nothing. A credit note made is told by the number the server gave it.
+void tst_frmCreaCred::paidInvoice()
+{
+    QFETCH(QByteArray, paid);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, sent);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, closed);
+    frmCreaCred window;
+    open(window);
+    typeOver(child<NumberBox>(window, "tdbnInvoNo"), u"1042"_s);
+    QByteArray found = kFound;
+    if (!paid.isEmpty())
+        found += w(u"<8>PAYAMT¹") + paid + w(u"</8><8>REST¹1</8>");
+    m_fx->answer(found);
+    pressKey(window, Qt::Key_Return);
+    QCOMPARE(child<QLabel>(window, "lblPayed")->text(),
+             QString::fromLatin1(paid).replace(u'.', u','));
+
+    for (bool yes : answers)
+        m_fx->seams.messages->answers.enqueue(yes);
+    if (answer == "fail")
+        failNext(*m_fx);
+    else if (sent)
+        m_fx->answer(answer);
+    pressKey(window, Qt::Key_F12);
+
+    QCOMPARE(m_fx->seams.messages->take(), messages);
+    QCOMPARE(m_fx->seams.messages->noWasDefault, QList<bool>(answers.size(), true));
+    QCOMPARE(window.isVisible(), !closed);
+    if (closed)
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+    else
+        QCOMPARE(focusName(window), u"tdbdCredDat"_s);
+    QList<QByteArray> expected{kDateRequest, searchRequest(u"1042"_s)};
+    if (sent)
+        expected << creditRequest(u"20261130"_s);
+    QCOMPARE(m_fx->requests(), expected);
 }
 
 QTEST_MAIN(tst_frmCreaCred)

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +31,8 @@ private slots:
     void departmentList();
     void saveNewCustomer();
     void editCustomer();
+    void takenOffAccount_data();
+    void takenOffAccount();
     void streetLookup();
     void streetNotLookedUp_data();
     void streetNotLookedUp();
@@ -54,6 +58,16 @@ QByteArray customerText(const QMap<int, QString> &fields, int first)
     for (int i = first; i < 55; ++i)
         out += fields.value(i) + u'¹';
     return out.toLatin1();
+}
+
+// Ticks or unticks the box as a person does: a click on its indicator.
+void clickBox(QCheckBox *box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator
+        = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
 }
 
 const QByteArray kTwoDepartments = w(u"<2>14¹SENTRUM</2><2>15¹NORD</2>");
@@ -281,6 +295,94 @@ void tst_Customers::editCustomer()
         (QList<QByteArray>{w(u"<c>5</c><d>VALIDCUST</d><e>501¹22334455</e>"),
                            "<c>6</c><g>CUST</g><h>501</h><i></i>",
                            "<c>7</c><g>CUST</g><h>501</h><i>" + customerText(saved, 1) + "</i>"}));
+}
+
+void tst_Customers::takenOffAccount_data()
+{
+    QTest::addColumn<QString>("loaded");   // ACCOUNT as the window shows the customer
+    QTest::addColumn<QString>("stored");   // ACCOUNT fetched again by the save
+    QTest::addColumn<QStringList>("how");  // what is done to the box: "click", "Space"
+    QTest::addColumn<QByteArray>("saved"); // the answer to the save; "fail": an error page
+    QTest::addColumn<QString>("sent");     // ACCOUNT saved; empty: nothing saved
+    QTest::addColumn<QStringList>("messages");
+
+    const QStringList told{u"Kunden er ikke lenger kontokunde. Bestillinger som allerede er tatt "
+                           u"på konto, blir fakturert ved neste fakturakjøring."_s};
+    const QStringList click{u"click"_s};
+    QTest::newRow("unticked with the mouse")
+        << u"T"_s << u"T"_s << click << QByteArray() << u"F"_s << told;
+    QTest::newRow("unticked with Space")
+        << u"T"_s << u"T"_s << QStringList{u"Space"_s} << QByteArray() << u"F"_s << told;
+    QTest::newRow("left ticked") << u"T"_s << u"T"_s << QStringList() << QByteArray() << u"T"_s
+                                 << QStringList();
+    QTest::newRow("unticked and ticked again")
+        << u"T"_s << u"T"_s << QStringList{u"click"_s, u"Space"_s} << QByteArray() << u"T"_s
+        << QStringList();
+    QTest::newRow("ticked") << u"F"_s << u"F"_s << click << QByteArray() << u"T"_s << QStringList();
+    // Someone else took the customer off account meanwhile: this save changes nothing of it.
+    QTest::newRow("off account already")
+        << u"T"_s << u"F"_s << click << QByteArray() << u"F"_s << QStringList();
+    QTest::newRow("save refused") << u"T"_s << u"T"_s << click
+                                  << w(u"<4>Kunden er låst av en annen bruker.</4>") << u"F"_s
+                                  << QStringList{u"Kunden er låst av en annen bruker."_s};
+    QTest::newRow("save not answered")
+        << u"T"_s << u"T"_s << click << QByteArray("fail") << u"F"_s
+        << QStringList{u"Intern feil 1: Kontakt systemleverandøren !"_s};
+}
+
+// Unticking "Kontokunde" of an existing customer and saving tells the user, once, that orders
+// already taken on account are still invoiced; a save that did not go through tells nothing.
+void tst_Customers::takenOffAccount()
+{
+    QFETCH(QString, loaded);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, how);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, sent);
+    QFETCH(QStringList, messages);
+    RegisterFixture &fx = *m_fx;
+    const auto customer = [](const QString &account) -> QByteArray {
+        return "<5>"
+               + customerText({{0, u"501"_s},
+                               {1, u"1"_s},
+                               {2, u"22334455"_s},
+                               {3, u"KARI NORDMANN"_s},
+                               {23, account}},
+                              0)
+               + "</5>";
+    };
+    SelectedCustKey = 501;
+    frmNECust window;
+    fx.answer(kTwoDepartments);
+    fx.answer(customer(loaded));
+    window.show();
+    QVERIFY(waitActivated(window));
+    QVERIFY(activate(window));
+    auto *box = child<QCheckBox>(window, "chkAccount");
+    QCOMPARE(box->isChecked(), loaded == u"T");
+    for (const QString &step : how) {
+        if (step == u"click") {
+            clickBox(box);
+        } else {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Space);
+        }
+    }
+
+    fx.answer(w(u"<3>T</3>"));
+    fx.answer(customer(stored));
+    if (saved == "fail")
+        fx.server.queueReply(TestServer::answer("<html><TITLE>Error</TITLE></html>"));
+    else
+        fx.answer(saved);
+    QTest::keyClick(window.focusWidget(), Qt::Key_F12);
+
+    QCOMPARE(fx.seams.messages->take(), messages);
+    const QList<QByteArray> requests = fx.requests();
+    QCOMPARE(requests.size(), 5);
+    QVERIFY(requests[4].startsWith("<c>7</c><g>CUST</g><h>501</h>"));
+    QCOMPARE(requests[4].split('\xB9').value(22), sent.toLatin1());
+    QCOMPARE(window.isVisible(), saved == "fail");
 }
 
 void tst_Customers::streetLookup()
