@@ -3,12 +3,18 @@
 #include "common/Modal.h"
 #include "state/GlobalState.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
+
+#ifndef Q_OS_WIN
+#include <cups/cups.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -28,13 +34,55 @@ public:
     }
     bool print(const PrintJob &job) override
     {
+        m_refusal.clear();
         const QPrinterInfo info = QPrinterInfo::printerInfo(job.printer);
         if (info.isNull())
             return false;
         QPrinter printer(info, QPrinter::HighResolution);
         printer.setDocName(u"BRX"_s);
+#ifdef Q_OS_WIN
         return PaintLines(printer, job);
+#else
+        return printThroughCups(printer, job);
+#endif
     }
+    QString lastRefusal() const override
+    {
+        return m_refusal;
+    }
+
+private:
+#ifndef Q_OS_WIN
+    // Qt would hand the pages to CUPS itself, but it does not look at CUPS's answer: a queue that
+    // refuses the job would pass for printed. So the pages are laid out as PDF, in the printer's
+    // own page layout, and sent here, where the job's number or CUPS's reason comes back.
+    bool printThroughCups(QPrinter &printer, const PrintJob &job)
+    {
+        QTemporaryDir folder;
+        if (!folder.isValid())
+            return false;
+        const QPageLayout layout = printer.pageLayout();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder.filePath(u"receipt.pdf"_s));
+        printer.setPageLayout(layout);
+        if (!PaintLines(printer, job))
+            return false;
+        // An instance ("queue/instance") prints on its queue.
+        const QByteArray queue = job.printer.section(u'/', 0, 0).toLocal8Bit();
+        const int jobId = cupsPrintFile2(CUPS_HTTP_DEFAULT,
+                                         queue.constData(),
+                                         QFile::encodeName(printer.outputFileName()).constData(),
+                                         "BRX",
+                                         0,
+                                         nullptr);
+        if (jobId > 0)
+            return true;
+        m_refusal = QString::fromUtf8(cupsLastErrorString());
+        return false;
+    }
+#endif
+
+    QString m_refusal;
 };
 
 std::unique_ptr<PrinterSystem> &current()
@@ -180,7 +228,7 @@ bool PrintLinesOnPrinter(const QStringList &lines, const QString &printer, Print
     for (const QString &line : lines)
         job.lines << QString(line).remove(u'\f');
     if (!printerSystem().print(job)) {
-        failure.reason = u"Skriveren tok ikke imot utskriften."_s;
+        failure.reason = PrinterRefusal(printerSystem().lastRefusal());
         return false;
     }
     return true;

@@ -36,6 +36,9 @@ public:
     // Prints the lines, one a line, and hands the job to the spooler; false when the printer
     // would not take it.
     virtual bool print(const PrintJob &job) = 0;
+    // The print system's own words for why it would not take the last job; empty when it gave
+    // none.
+    virtual QString lastRefusal() const { return {}; }
     // Asks for the printer and the pages of a document of pageCount pages in the system's print
     // dialog (opened through runModal as "dlgPrint"); false when the user cancelled.
     virtual bool choosePrinter(QPrinter &printer, int pageCount, QWidget *parent);
@@ -67,6 +70,6 @@ bool SetPrinterFont(const QString &fontName, bool exactOnly);
 // Prints the receipt lines on the named system printer: a font named exactly Courier, else one
 // beginning with Line, else one beginning with Courier; 8 points for company 3027, otherwise
 // 10; form feeds left out, nothing else converted. A printer that is not there prints nothing
-// (the receipt must not land on someone else's printer); it and a job the printer would not take
-// fill failure and give false.
+// (the receipt must not land on someone else's printer); it and a job the printer or the print
+// system would not take (with the system's reason) fill failure and give false.
 bool PrintLinesOnPrinter(const QStringList &lines, const QString &printer, PrintFailure &failure);

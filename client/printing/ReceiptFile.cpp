@@ -20,7 +20,54 @@ QString &deviceFolder()
     return folder;
 }
 
+// What the copy program said, on one line, without its own name in front ("lp: ...", or
+// "/usr/bin/lp: ..." as it names itself when started by its path).
+QString systemWordsOf(const QString &program, const QString &output)
+{
+    QString words = output.simplified();
+    const qsizetype colon = words.indexOf(u": "_s);
+    if (colon > 0 && QFileInfo(words.left(colon)).fileName() == QFileInfo(program).fileName())
+        words.remove(0, colon + 2);
+    return words;
+}
+
+// Fills failure from how the copy ended; true when it ended well.
+bool copyEndedWell(const QString &program, const ProcessOutcome &outcome, PrintFailure &failure)
+{
+    switch (outcome.ending) {
+    case ProcessOutcome::Ending::Exited:
+        if (outcome.exitCode == 0)
+            return true;
+        failure.reason = PrinterRefusal(systemWordsOf(program, outcome.output));
+        failure.detail = program + u" avsluttet med kode "_s + QString::number(outcome.exitCode);
+        return false;
+    case ProcessOutcome::Ending::NotStarted:
+        failure.reason = u"Utskriftsprogrammet "_s + program + u" kan ikke startes."_s;
+        return false;
+    case ProcessOutcome::Ending::Crashed:
+        failure.reason = u"Utskriftsprogrammet "_s + program + u" stoppet uventet."_s;
+        return false;
+    case ProcessOutcome::Ending::TimedOut:
+        failure.reason = u"Utskriftsprogrammet "_s + program + u" ble ikke ferdig innen "_s
+                         + QString::number(kCopyTimeLimitMs / 1000)
+                         + u" sekunder og ble stoppet."_s;
+        return false;
+    }
+    return false;
+}
+
 } // namespace
+
+QString PrinterRefusal(const QString &systemWords)
+{
+    QString reason = u"Skriveren tok ikke imot utskriften."_s;
+    if (systemWords.isEmpty())
+        return reason;
+    reason += u" Utskriftssystemet svarte: "_s + systemWords;
+    if (!reason.endsWith(u'.') && !reason.endsWith(u'!') && !reason.endsWith(u'?'))
+        reason += u'.';
+    return reason;
+}
 
 QByteArray ReceiptFileBytes(const QStringList &lines)
 {
@@ -107,9 +154,8 @@ bool CopyToPrinterPort(const QString &file, QString &printer, PrintFailure &fail
     // The batch's own trace, as its echo line would leave it.
     WriteTextFile(LocalFile(kCopyTraceFile), file + u' ' + printer + u" \r\n"_s);
 #endif
-    if (!processLauncher().start(copy->program, copy->arguments, gAppPath)) {
-        failure.reason = u"Utskriftsprogrammet "_s + copy->program + u" kan ikke startes."_s;
-        return false;
-    }
-    return true;
+    // Waited for, so that a job the print server refuses is told instead of lost.
+    const ProcessOutcome outcome
+        = processLauncher().run(copy->program, copy->arguments, gAppPath, kCopyTimeLimitMs);
+    return copyEndedWell(copy->program, outcome, failure);
 }

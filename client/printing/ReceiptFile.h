@@ -17,6 +17,10 @@ struct PrintFailure
     QString detail;
 };
 
+// The operator's sentence for a job the printer or the print system would not take, with the
+// system's own words for why when it gave any.
+QString PrinterRefusal(const QString &systemWords);
+
 // In the program folder.
 inline constexpr auto kReceiptFile = "PRINT.TXT";
 inline constexpr auto kCopyBatchFile = "printfil.bat";
@@ -57,8 +61,14 @@ std::optional<PortCopy> PortCopyCommand(const QString &file, const QString &prin
 void setPortDeviceFolder(const QString &folder);
 QString portDeviceFolder();
 
+// How long the copy may take: lp hands the file to the print server in a few hundred
+// milliseconds, and only a server that does not answer takes longer.
+inline constexpr int kCopyTimeLimitMs = 10000;
+
 // Writes the copy batch (one that cannot be written is logged; the copy here does not need it),
-// turns an empty printer name into "LPT1", and starts the copy of file to the printer without
-// waiting for it. A name that is no printer here, a missing port device, or a copy that cannot
-// start fill failure and give false.
+// turns an empty printer name into "LPT1", and copies file to the printer, waiting for the copy
+// to end (at most kCopyTimeLimitMs) so that a refusal is not lost. A name that is no printer here,
+// a missing port device, a copy that cannot start, one that fails (the print server refuses the
+// job: the queue does not accept jobs, there is no such queue, the server is down), crashes or
+// takes too long fill failure and give false.
 bool CopyToPrinterPort(const QString &file, QString &printer, PrintFailure &failure);

@@ -25,6 +25,7 @@ public:
         jobs.append(job);
         return accepts;
     }
+    QString lastRefusal() const override { return accepts ? QString() : refusal; }
 
     // Installs a fresh set of scripted printers; the system's come back when the guard goes.
     class Installed
@@ -55,5 +56,6 @@ public:
     QHash<QString, QStringList> fonts; // per printer, when it differs from commonFonts
     QString startFont = QStringLiteral("DejaVu Sans Mono");
     bool accepts = true;
+    QString refusal; // the print system's words when it does not accept a job
     QList<PrintJob> jobs;
 };

@@ -123,6 +123,13 @@ public:
     {
         return m_to.start(program, arguments, workingFolder);
     }
+    ProcessOutcome run(const QString &program,
+                       const QStringList &arguments,
+                       const QString &workingFolder,
+                       int limitMs) override
+    {
+        return m_to.run(program, arguments, workingFolder, limitMs);
+    }
 
 private:
     ProcessLauncher &m_to;

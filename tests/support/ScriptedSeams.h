@@ -81,6 +81,8 @@ public:
     QList<int> pauses;
 };
 
+// Records every program started or run. A run ends as the test scripts it in outcome; when
+// result is false nothing starts at all.
 class RecordingLauncher final : public ProcessLauncher
 {
 public:
@@ -89,6 +91,7 @@ public:
         QString program;
         QStringList arguments;
         QString workingFolder;
+        int limitMs = -1; // how long a run would have been waited for; -1 when not waited for
     };
     bool start(const QString &program,
                const QStringList &arguments,
@@ -97,9 +100,20 @@ public:
         starts.append({program, arguments, workingFolder});
         return result;
     }
+    ProcessOutcome run(const QString &program,
+                       const QStringList &arguments,
+                       const QString &workingFolder,
+                       int limitMs) override
+    {
+        starts.append({program, arguments, workingFolder, limitMs});
+        if (!result)
+            return {ProcessOutcome::Ending::NotStarted, 0, {}};
+        return outcome;
+    }
 
     QList<Start> starts;
     bool result = true;
+    ProcessOutcome outcome;
 };
 
 // Installs the scripted seams for the life of a test and puts the real ones back afterwards. Its

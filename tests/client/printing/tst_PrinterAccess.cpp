@@ -192,18 +192,30 @@ void tst_PrinterAccess::failures_data()
     QTest::addColumn<QString>("defaultName");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("accepts");
+    QTest::addColumn<QString>("refusal"); // the print system's words for a job it refuses
     QTest::addColumn<int>("jobs");
     QTest::addColumn<QString>("reason");
 
     const QStringList installed{u"Kontor"_s, u"Kasse"_s};
     // Not on the current printer instead: the receipt belongs to the printer it was meant for.
-    QTest::newRow("named printer not there") << installed << u"Kontor"_s << u"Bar"_s << true << 0
-                                             << u"Finner ingen skriver med dette navnet."_s;
-    QTest::newRow("blank name, no printer at all")
-        << QStringList() << QString() << u" "_s << true << 0
+    QTest::newRow("named printer not there")
+        << installed << u"Kontor"_s << u"Bar"_s << true << QString() << 0
         << u"Finner ingen skriver med dette navnet."_s;
-    QTest::newRow("the printer refuses the job") << installed << u"Kontor"_s << u"kasse"_s << false
-                                                 << 1 << u"Skriveren tok ikke imot utskriften."_s;
+    QTest::newRow("blank name, no printer at all")
+        << QStringList() << QString() << u" "_s << true << QString() << 0
+        << u"Finner ingen skriver med dette navnet."_s;
+    QTest::newRow("the printer refuses the job")
+        << installed << u"Kontor"_s << u"kasse"_s << false << QString() << 1
+        << u"Skriveren tok ikke imot utskriften."_s;
+    QTest::newRow("the print system refuses it, and says why")
+        << installed << u"Kontor"_s << u"kasse"_s << false
+        << u"Destination \"Kasse\" is not accepting jobs."_s << 1
+        << u"Skriveren tok ikke imot utskriften. Utskriftssystemet svarte: Destination \"Kasse\" "
+           u"is not accepting jobs."_s;
+    QTest::newRow("words without a full stop get one")
+        << installed << u"Kontor"_s << u"kasse"_s << false << u"server-error-busy"_s << 1
+        << u"Skriveren tok ikke imot utskriften. Utskriftssystemet svarte: "
+           u"server-error-busy."_s;
 }
 
 void tst_PrinterAccess::failures()
@@ -212,12 +224,14 @@ void tst_PrinterAccess::failures()
     QFETCH(QString, defaultName);
     QFETCH(QString, name);
     QFETCH(bool, accepts);
+    QFETCH(QString, refusal);
     QFETCH(int, jobs);
     QFETCH(QString, reason);
     auto printers = ScriptedPrinters::install();
     printers->printers = installed;
     printers->defaultName = defaultName;
     printers->accepts = accepts;
+    printers->refusal = refusal;
 
     PrintFailure failure;
     QVERIFY(!PrintLinesOnPrinter({u"A"_s}, name, failure));

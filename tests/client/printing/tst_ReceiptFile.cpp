@@ -33,6 +33,11 @@ private slots:
     void copyToPrinterPort_data();
     void copyToPrinterPort();
     void copyGoesOnWithoutItsBatchFile();
+    void copyOutcome_data();
+    void copyOutcome();
+    void realProgramOutcome_data();
+    void realProgramOutcome();
+    void realProgramThatIsNotThere();
 
 private:
     static QByteArray readFile(const QString &path);
@@ -291,6 +296,8 @@ void tst_ReceiptFile::copyToPrinterPort()
     QCOMPARE(start.program, program);
     QCOMPARE(start.arguments, arguments);
     QCOMPARE(start.workingFolder, gAppPath);
+    // Waited for, so that its outcome is known.
+    QCOMPARE(start.limitMs, kCopyTimeLimitMs);
     // The trace the batch's first line leaves.
     QCOMPARE(readFile(gAppPath + u"printfil.log"_s),
              (gAppPath + u"PRINT.TXT "_s + printerAfter + u" \r\n"_s).toLatin1());
@@ -311,6 +318,119 @@ void tst_ReceiptFile::copyGoesOnWithoutItsBatchFile()
     QCOMPARE(m_seams->launcher->starts.size(), 1);
     const QByteArray logged = (u"Kan ikke skrive "_s + gAppPath + u"printfil.bat\r\n"_s).toUtf8();
     QVERIFY(readFile(gAppPath + u"QNS_C.LOG"_s).endsWith(logged));
+}
+
+Q_DECLARE_METATYPE(ProcessOutcome::Ending)
+
+void tst_ReceiptFile::copyOutcome_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<ProcessOutcome::Ending>("ending");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("reason"); // empty when the copy went well
+    QTest::addColumn<QString>("detail");
+
+    using E = ProcessOutcome::Ending;
+    const QString share = u"\\\\kassa\\bong"_s;
+    QTest::newRow("lp hands the job over")
+        << share << E::Exited << 0 << u"request id is bong-3 (1 file(s))\n"_s << QString()
+        << QString();
+    QTest::newRow("queue not accepting jobs")
+        << share << E::Exited << 1 << u"lp: Destination \"bong\" is not accepting jobs.\n"_s
+        << u"Skriveren tok ikke imot utskriften. Utskriftssystemet svarte: Destination \"bong\" "
+           u"is not accepting jobs."_s
+        << u"lp avsluttet med kode 1"_s;
+    QTest::newRow("started by its path, it names itself so")
+        << share << E::Exited << 1 << u"/usr/bin/lp: Error - Scheduler Not Responding.\n"_s
+        << u"Skriveren tok ikke imot utskriften. Utskriftssystemet svarte: Error - Scheduler "
+           u"Not Responding."_s
+        << u"lp avsluttet med kode 1"_s;
+    QTest::newRow("several lines of words, on one")
+        << share << E::Exited << 1 << u"lp: Error - The printer or class\n  does not exist.\n"_s
+        << u"Skriveren tok ikke imot utskriften. Utskriftssystemet svarte: Error - The printer or "
+           u"class does not exist."_s
+        << u"lp avsluttet med kode 1"_s;
+    QTest::newRow("fails without a word")
+        << share << E::Exited << 2 << QString() << u"Skriveren tok ikke imot utskriften."_s
+        << u"lp avsluttet med kode 2"_s;
+    QTest::newRow("the port copy fails")
+        << u"LPT1"_s << E::Exited << 1 << u"cp: error writing 'DIR/dev/lp0': No space left\n"_s
+        << u"Skriveren tok ikke imot utskriften. Utskriftssystemet svarte: error writing "
+           u"'DIR/dev/lp0': No space left."_s
+        << u"cp avsluttet med kode 1"_s;
+    QTest::newRow("crashes") << share << E::Crashed << 0 << QString()
+                             << u"Utskriftsprogrammet lp stoppet uventet."_s << QString();
+    QTest::newRow("takes too long")
+        << share << E::TimedOut << 0 << QString()
+        << u"Utskriftsprogrammet lp ble ikke ferdig innen 10 sekunder og ble stoppet."_s
+        << QString();
+    QTest::newRow("cannot start") << share << E::NotStarted << 0 << QString()
+                                  << u"Utskriftsprogrammet lp kan ikke startes."_s << QString();
+}
+
+void tst_ReceiptFile::copyOutcome()
+{
+    QFETCH(QString, printer);
+    QFETCH(ProcessOutcome::Ending, ending);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QFETCH(QString, reason);
+    QFETCH(QString, detail);
+    output.replace(u"DIR"_s, m_folder->path());
+    reason.replace(u"DIR"_s, m_folder->path());
+    QFile device(gAppPath + u"dev/lp0"_s);
+    QVERIFY(device.open(QIODevice::WriteOnly));
+    m_seams->launcher->outcome = {ending, exitCode, output};
+
+    PrintFailure failure;
+    QCOMPARE(CopyToPrinterPort(gAppPath + u"PRINT.TXT"_s, printer, failure), reason.isEmpty());
+    QCOMPARE(failure.reason, reason);
+    QCOMPARE(failure.detail, detail);
+    QCOMPARE(m_seams->launcher->starts.size(), 1);
+}
+
+void tst_ReceiptFile::realProgramOutcome_data()
+{
+    QTest::addColumn<QString>("script"); // for sh -c
+    QTest::addColumn<int>("limitMs");
+    QTest::addColumn<ProcessOutcome::Ending>("ending");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+
+    using E = ProcessOutcome::Ending;
+    QTest::newRow("ends well") << u"echo request id is bong-1"_s << 30000 << E::Exited << 0
+                               << u"request id is bong-1\n"_s;
+    QTest::newRow("fails, with its words on standard error")
+        << u"echo 'lp: Destination \"bong\" is not accepting jobs.' >&2; exit 1"_s << 30000
+        << E::Exited << 1 << u"lp: Destination \"bong\" is not accepting jobs.\n"_s;
+    QTest::newRow("killed") << u"kill -9 $$"_s << 30000 << E::Crashed << 9 << QString();
+    QTest::newRow("still running when the time is up, and stopped")
+        << u"exec sleep 60"_s << 200 << E::TimedOut << 9 << QString();
+}
+
+void tst_ReceiptFile::realProgramOutcome()
+{
+    QFETCH(QString, script);
+    QFETCH(int, limitMs);
+    QFETCH(ProcessOutcome::Ending, ending);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    setProcessLauncher(nullptr);
+
+    const ProcessOutcome outcome
+        = processLauncher().run(u"sh"_s, {u"-c"_s, script}, gAppPath, limitMs);
+    QCOMPARE(outcome.ending, ending);
+    QCOMPARE(outcome.exitCode, exitCode);
+    QCOMPARE(outcome.output, output);
+}
+
+void tst_ReceiptFile::realProgramThatIsNotThere()
+{
+    setProcessLauncher(nullptr);
+    const ProcessOutcome outcome
+        = processLauncher().run(u"brx-no-such-program"_s, {}, gAppPath, 30000);
+    QCOMPARE(outcome.ending, ProcessOutcome::Ending::NotStarted);
 }
 
 QTEST_MAIN(tst_ReceiptFile)

@@ -254,6 +254,8 @@ void tst_Receipts::failures_data()
     QTest::addColumn<QString>("blocker");      // a folder put where this file of the program
                                                // folder goes, so that it cannot be written
     QTest::addColumn<bool>("starts");          // the scripted launcher's answer
+    QTest::addColumn<int>("copyExit");         // how the copy ends, when it starts
+    QTest::addColumn<QString>("copyOutput");   // and what it says
     QTest::addColumn<bool>("accepts");         // the scripted printers' answer
     QTest::addColumn<bool>("fileWritten");     // PRINT.TXT holds the receipt
     QTest::addColumn<QStringList>("messages"); // "DIR" is the program folder
@@ -264,57 +266,71 @@ void tst_Receipts::failures_data()
     const QString orderAgain = u"\nSkriv ut en kopi fra Oversikt (F4) når feilen er rettet."_s;
 
     QTest::newRow("no answer: nothing printed, the order named by its key")
-        << Op::Order << 40.0 << QString() << errorPage << QString() << true << true << false
+        << Op::Order << 40.0 << QString() << errorPage << QString() << true << 0 << QString()
+        << true << false
         << QStringList{transportError,
                        u"Bestillingen (nøkkel 40) ble ikke skrevet ut på skriveren lpt1.\n"
                        u"Serveren sendte ikke kvitteringen."_s
                            + orderAgain};
     QTest::newRow("no rows: never an empty receipt")
-        << Op::Order << 40.0 << u"LPT1"_s << TestServer::page("") << QString() << true << true
-        << false
+        << Op::Order << 40.0 << u"LPT1"_s << TestServer::page("") << QString() << true << 0
+        << QString() << true << false
         << QStringList{u"Bestillingen (nøkkel 40) ble ikke skrevet ut på skriveren LPT1.\n"
                        u"Serveren sendte en tom kvittering."_s
                        + orderAgain};
     QTest::newRow("blank rows only: an empty receipt too")
         << Op::Order << 40.0 << u"kasse"_s << TestServer::page("<2></2><2>  </2><2></2>")
-        << QString() << true << true << false
+        << QString() << true << 0 << QString() << true << false
         << QStringList{u"Bestillingen (nøkkel 40) ble ikke skrevet ut på skriveren kasse.\n"
                        u"Serveren sendte en tom kvittering."_s
                        + orderAgain};
     QTest::newRow("receipt file cannot be written: no copy of an old one")
-        << Op::Order << 40.0 << u"lpt1"_s << receipt << u"PRINT.TXT"_s << true << true << false
+        << Op::Order << 40.0 << u"lpt1"_s << receipt << u"PRINT.TXT"_s << true << 0 << QString()
+        << true << false
         << QStringList{u"Bestilling nr. 17 ble ikke skrevet ut på skriveren lpt1.\n"
                        u"Filen DIR/PRINT.TXT kan ikke skrives."_s
                        + orderAgain};
     QTest::newRow("port device missing")
-        << Op::Order << 40.0 << u"lpt3"_s << receipt << QString() << true << true << true
+        << Op::Order << 40.0 << u"lpt3"_s << receipt << QString() << true << 0 << QString() << true
+        << true
         << QStringList{u"Bestilling nr. 17 ble ikke skrevet ut på skriveren lpt3.\n"
                        u"Skriverporten DIR/dev/lp2 finnes ikke eller kan ikke skrives til."_s
                        + orderAgain};
     QTest::newRow("a port name that is no port")
-        << Op::Order << 40.0 << u"LPTKASSE"_s << receipt << QString() << true << true << true
+        << Op::Order << 40.0 << u"LPTKASSE"_s << receipt << QString() << true << 0 << QString()
+        << true << true
         << QStringList{u"Bestilling nr. 17 ble ikke skrevet ut på skriveren LPTKASSE.\n"
                        u"Finner ingen skriverport eller skriverdeling med dette navnet."_s
                        + orderAgain};
     QTest::newRow("copy cannot start")
-        << Op::Order << 40.0 << u"\\\\kassa\\bong"_s << receipt << QString() << false << true
-        << true
+        << Op::Order << 40.0 << u"\\\\kassa\\bong"_s << receipt << QString() << false << 0
+        << QString() << true << true
         << QStringList{u"Bestilling nr. 17 ble ikke skrevet ut på skriveren \\\\kassa\\bong.\n"
                        u"Utskriftsprogrammet lp kan ikke startes."_s
                        + orderAgain};
     QTest::newRow("system printer missing")
-        << Op::Order << 40.0 << u"Bar"_s << receipt << QString() << true << true << false
+        << Op::Order << 40.0 << u"Bar"_s << receipt << QString() << true << 0 << QString() << true
+        << false
         << QStringList{u"Bestilling nr. 17 ble ikke skrevet ut på skriveren Bar.\n"
                        u"Finner ingen skriver med dette navnet."_s
                        + orderAgain};
     QTest::newRow("driver settlement, printer refuses")
-        << Op::EmpZ << 5.0 << u"kasse"_s << receipt << QString() << true << false << false
+        << Op::EmpZ << 5.0 << u"kasse"_s << receipt << QString() << true << 0 << QString() << false
+        << false
         << QStringList{u"Ansattoppgjør nr. 5 ble ikke skrevet ut på skriveren kasse.\n"
                        u"Skriveren tok ikke imot utskriften.\n"
                        u"Skriv det ut fra Utskrifter, Ansattoppgjør, Et oppgjør når feilen er "
                        u"rettet."_s};
+    QTest::newRow("share refuses the order copy: told with the print server's words")
+        << Op::Order << 40.0 << u"\\\\kassa\\bong"_s << receipt << QString() << true << 1
+        << u"lp: Destination \"bong\" is not accepting jobs.\n"_s << true << true
+        << QStringList{u"Bestilling nr. 17 ble ikke skrevet ut på skriveren \\\\kassa\\bong.\n"
+                       u"Skriveren tok ikke imot utskriften. Utskriftssystemet svarte: "
+                       u"Destination \"bong\" is not accepting jobs."_s
+                       + orderAgain};
     QTest::newRow("department settlement, no answer")
-        << Op::DepaZ << 7.0 << QString() << errorPage << QString() << true << true << false
+        << Op::DepaZ << 7.0 << QString() << errorPage << QString() << true << 0 << QString() << true
+        << false
         << QStringList{transportError,
                        u"Avdelingsoppgjør nr. 7 ble ikke skrevet ut på skriveren lpt1.\n"
                        u"Serveren sendte ikke kvitteringen.\n"
@@ -330,6 +346,8 @@ void tst_Receipts::failures()
     QFETCH(QByteArray, answer);
     QFETCH(QString, blocker);
     QFETCH(bool, starts);
+    QFETCH(int, copyExit);
+    QFETCH(QString, copyOutput);
     QFETCH(bool, accepts);
     QFETCH(bool, fileWritten);
     QFETCH(QStringList, messages);
@@ -338,13 +356,14 @@ void tst_Receipts::failures()
     if (!blocker.isEmpty())
         QVERIFY(QDir(gAppPath).mkdir(blocker));
     m_seams->launcher->result = starts;
+    m_seams->launcher->outcome = {ProcessOutcome::Ending::Exited, copyExit, copyOutput};
     m_printers->accepts = accepts;
 
     QVERIFY(!print(op, key, printer));
     QCOMPARE(m_seams->messages->take(), messages);
     QCOMPARE(m_seams->endings, QList<int>());
     QCOMPARE(readFile("PRINT.TXT"), fileWritten ? kReceiptBytes : QByteArray("(missing)"));
-    QCOMPARE(m_seams->launcher->starts.size(), starts ? 0 : 1);
+    QCOMPARE(m_seams->launcher->starts.size(), !starts || copyExit != 0 ? 1 : 0);
     // The log keeps what the operator was told, on one line.
     const QByteArray log = readFile("QNS_C.LOG");
     const QString logged = u"Utskrift feilet: "_s + QString(messages.last()).replace(u'\n', u' ');
