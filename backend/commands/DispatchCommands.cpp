@@ -7,10 +7,12 @@
 #include "commands/SettlementReceipts.h"
 #include "commands/Texts.h"
 #include "protocol/Answer.h"
+#include "protocol/Joined.h"
 #include "protocol/Numbers.h"
 #include "protocol/Request.h"
 #include "protocol/Separators.h"
 #include "store/Database.h"
+#include "store/RecordStore.h"
 #include "store/Settings.h"
 
 #include <QRegularExpression>
@@ -159,16 +161,6 @@ std::optional<Driver> findDriver(Database &db, qint64 key)
     return d;
 }
 
-// The department's name; nothing when there is no such department.
-std::optional<QString> departmentName(Database &db, qint64 key)
-{
-    Rows rows
-        = db.select(QStringLiteral("SELECT \"NAME\" FROM \"DEPA\" WHERE \"NUMKEY\" = ?"), {key});
-    if (!rows.next())
-        return std::nullopt;
-    return rows.value(0).toString().trimmed();
-}
-
 // The department status list shows when each shop was last at work and with which version of
 // the program: its order lists, drive-backs and settlements leave that trace.
 void noteContact(CommandContext &c, qint64 department)
@@ -242,13 +234,9 @@ QString dayMonth(const QString &yyyymmdd)
 
 QString deliveryAddress(const Rows &rows, int street)
 {
-    QStringList parts;
-    for (int i = street; i < street + 3; ++i) {
-        const QString part = rows.value(i).toString().trimmed();
-        if (!part.isEmpty())
-            parts << part;
-    }
-    return parts.join(u' ');
+    return joined({rows.value(street).toString(),
+                   rows.value(street + 1).toString(),
+                   rows.value(street + 2).toString()});
 }
 
 // The department's orders that have not gone out yet, oldest first, under the department
@@ -437,8 +425,7 @@ void driveBack(CommandContext &c)
                 return Say::drivenBack(order->number);
             if (order->status != DrivenOut)
                 return Say::notDrivenOut(order->number);
-            if (first
-                && (order->driver != first->driver || order->department != first->department))
+            if (first && (order->driver != first->driver || order->department != first->department))
                 return Say::notOneDriver();
             return {};
         }();

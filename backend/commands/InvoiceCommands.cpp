@@ -157,7 +157,7 @@ QString paymentRefusal(const std::optional<Ledger::Entry> &invoice)
 
 // --- Invoice run ---
 
-// An account customer's orders to invoice, with what makes the invoice's terms.
+// A customer's orders to invoice, with what makes the invoice's terms.
 struct CustomerOrders
 {
     qint64 customer = 0;
@@ -169,17 +169,21 @@ struct CustomerOrders
     qint64 amount = 0;
 };
 
+// The orders put on account, not cancelled, on no invoice yet, dated up to a date, whose status
+// meets the condition. The order's own payment type decides, not the customer's account box:
+// what was taken on account is owed, so an order taken while the box was ticked is still
+// invoiced after it has been unticked.
 QString accountOrdersWhere(const char *statusCondition)
 {
     return QStringLiteral(" FROM \"ORDERS\" o JOIN \"CUST\" c ON c.\"NUMKEY\" = o.\"CUSTKEY\""
-                          " WHERE c.\"ACCOUNT\" = 'T' AND o.\"PAYTYPE\" = ?"
+                          " WHERE o.\"PAYTYPE\" = ?"
                           " AND o.\"CANCELED\" <> 'T' AND o.\"INVOKEY\" = 0"
                           " AND o.\"ORDDATE\" <> '' AND o.\"ORDDATE\" <= ? AND o.\"ORD_STATUS\" ")
            + QString::fromLatin1(statusCondition);
 }
 
-// The settled orders on account of the account customers, dated up to and including the date
-// and on no invoice yet, by customer.
+// The settled orders on account, dated up to and including the date and on no invoice yet, by
+// customer.
 QList<CustomerOrders> ordersToInvoice(Database &db, const QString &upTo)
 {
     Rows rows = db.select(
@@ -269,7 +273,7 @@ qint64 makeInvoice(CommandContext &c,
     return number;
 }
 
-// "INVOGEN": one invoice per account customer for the settled orders on account dated up to
+// "INVOGEN": one invoice per customer for the settled orders on account dated up to
 // and including the first date, dated the second date. The answer is a text that tells what
 // was made: a message would read as a refusal to the client.
 void generateInvoices(CommandContext &c)
@@ -293,7 +297,7 @@ void generateInvoices(CommandContext &c)
     QString text = Say::nothingToInvoice();
     if (!customers.isEmpty()) {
         const double standardDays = settingNumber(c.db, "CRED_DAYS");
-        const qint64 standardFee = qint64(std::llround(settingNumber(c.db, "INVOCHG") * 100));
+        const qint64 standardFee = cents(settingNumber(c.db, "INVOCHG"));
         qint64 first = 0, last = 0;
         for (const CustomerOrders &customer : customers) {
             last = makeInvoice(c, customer, *invoiceDate, standardDays, standardFee);

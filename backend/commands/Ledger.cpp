@@ -1,30 +1,15 @@
 #include "commands/Ledger.h"
 
 #include "commands/SettlementReceipts.h"
+#include "protocol/Joined.h"
 #include "protocol/Numbers.h"
-#include "reports/ReportSupport.h"
 #include "store/Database.h"
 
 namespace brxserver::Ledger {
 
-namespace {
-
-// The non-empty parts, trimmed, joined by a blank.
-QString joined(const QStringList &parts)
-{
-    QStringList kept;
-    for (const QString &part : parts) {
-        if (!part.trimmed().isEmpty())
-            kept << part.trimmed();
-    }
-    return kept.join(u' ');
-}
-
-} // namespace
-
 qint64 orderAmount(const Rows &row, int first)
 {
-    return ReportSupport::cents(orderAmounts(row, first).paid());
+    return cents(orderAmounts(row, first).paid());
 }
 
 QList<Entry> entries(Database &db, const QString &where, const QVariantList &binds)

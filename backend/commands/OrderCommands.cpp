@@ -2,10 +2,11 @@
 
 #include "commands/ListLayout.h"
 #include "commands/Parameters.h"
-#include "commands/SettlementReceipts.h"
 #include "commands/ServerClock.h"
+#include "commands/SettlementReceipts.h"
 #include "commands/Texts.h"
 #include "protocol/Answer.h"
+#include "protocol/Joined.h"
 #include "protocol/Numbers.h"
 #include "protocol/Request.h"
 #include "store/Database.h"
@@ -221,14 +222,6 @@ void orderReceipt(CommandContext &c)
     }
     const auto text = [&](int i) {
         return head.value(i).toString().trimmed();
-    };
-    const auto joined = [](const QStringList &parts) {
-        QStringList kept;
-        for (const QString &part : parts) {
-            if (!part.isEmpty())
-                kept << part;
-        }
-        return kept.join(u' ');
     };
     QStringList lines;
     const auto add = [&](const QString &line) {

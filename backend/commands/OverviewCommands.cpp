@@ -3,16 +3,16 @@
 #include "commands/ListLayout.h"
 #include "commands/Parameters.h"
 #include "commands/ServerClock.h"
+#include "commands/SettlementReceipts.h"
 #include "commands/Texts.h"
 #include "protocol/Answer.h"
+#include "protocol/Joined.h"
 #include "protocol/Numbers.h"
 #include "protocol/Request.h"
 #include "protocol/Separators.h"
 #include "store/Database.h"
 
 #include <QDate>
-
-#include <cmath>
 
 namespace brxserver {
 
@@ -51,14 +51,6 @@ QString noSuchDriver()
 // From this status on, the order has been through the driver's settlement.
 constexpr double SettledStatus = 3;
 
-// An amount with two decimals and a decimal comma, as amounts are read in the lists.
-QString amountText(double value)
-{
-    QString text = QString::number(std::round(value * 100) / 100, 'f', 2);
-    text.replace(u'.', u',');
-    return text == u"-0,00" ? QStringLiteral("0,00") : text;
-}
-
 // The day of a date "yyyymmdd" as "dd.mm"; a date in another form as it is. A list of a day has
 // two dates in each of its thousand rows, and parsing them through a format text costs more
 // than reading the rows, so the date's digits are read directly.
@@ -95,19 +87,10 @@ QString whenText(const QString &date, const QString &time)
     return parts.join(u' ');
 }
 
-QString joined(const QStringList &parts)
-{
-    QStringList kept;
-    for (const QString &part : parts) {
-        if (!part.isEmpty())
-            kept << part;
-    }
-    return kept.join(u' ');
-}
-
 // The overview's filter as the parameter text carries it: from date, to date, department key,
 // customer ID, order number, driver key, user key, then "P" (pick-up only), "D" (deliveries
-// only) or "B" (both; also empty, before the operator has chosen).
+// only) or "B" (both; also empty, before the operator has chosen). The dates may be left empty
+// when an order number is given, for the number alone finds its order.
 struct OverviewFilter
 {
     QString from;
@@ -125,8 +108,11 @@ std::optional<OverviewFilter> readFilter(const QString &parameters)
     const std::optional<QStringList> parts = splitParameters(parameters, 8);
     if (!parts)
         return std::nullopt;
+    const QString orderNumber = parts->at(4).trimmed();
     const auto date = [&](int i) -> std::optional<QString> {
         const QString text = parts->at(i).trimmed();
+        if (text.isEmpty() && !orderNumber.isEmpty())
+            return text;
         if (!QDate::fromString(text, QStringLiteral("yyyyMMdd")).isValid())
             return std::nullopt;
         return text;
@@ -144,14 +130,8 @@ std::optional<OverviewFilter> readFilter(const QString &parameters)
     if (!from || !to || !department || !driver || !user
         || !(choice.isEmpty() || choice == u"B" || choice == u"P" || choice == u"D"))
         return std::nullopt;
-    return OverviewFilter{*from,
-                          *to,
-                          *department,
-                          parts->at(3).trimmed(),
-                          parts->at(4).trimmed(),
-                          *driver,
-                          *user,
-                          choice};
+    return OverviewFilter{
+        *from, *to, *department, parts->at(3).trimmed(), orderNumber, *driver, *user, choice};
 }
 
 // The orders of the filter, the newest first, one row each under the overview's heading:
@@ -268,7 +248,7 @@ void orderList(CommandContext &c)
                  text(12) == u"T" ? whenText(text(13), text(14)) : QString(),
                  text(15).left(5),
                  text(16).left(5),
-                 amountText(rows.value(17).toDouble()),
+                 Receipts::amountText(rows.value(17).toDouble()),
                  driver,
                  status}));
     }

@@ -1,5 +1,6 @@
 #include "commands/SettlementReceipts.h"
 
+#include "protocol/Joined.h"
 #include "protocol/Numbers.h"
 #include "store/Database.h"
 
@@ -40,16 +41,6 @@ QString countLine(const QString &label, int count)
 QString rule()
 {
     return QString(Width, u'-');
-}
-
-QString joined(const QStringList &parts)
-{
-    QStringList kept;
-    for (const QString &part : parts) {
-        if (!part.trimmed().isEmpty())
-            kept << part.trimmed();
-    }
-    return kept.join(u' ');
 }
 
 // "dd.mm.yyyy hh:mm" of a stored "yyyymmdd hh:mm:ss".
@@ -162,6 +153,29 @@ OrderAmounts orderAmounts(const Rows &row, int first, double extraDiscount)
     return a;
 }
 
+void VatByRate::add(const OrderAmounts &a)
+{
+    if (cents(a.grossFull) != 0) {
+        rates[a.fullRate].gross += cents(a.grossFull);
+        rates[a.fullRate].net += cents(a.netFull);
+    }
+    if (cents(a.grossHalf) != 0) {
+        rates[a.halfRate].gross += cents(a.grossHalf);
+        rates[a.halfRate].net += cents(a.netHalf);
+    }
+    rounding += cents(a.rounding);
+}
+
+VatByRate::Rate VatByRate::sum() const
+{
+    Rate all;
+    for (const auto &[rate, r] : rates) {
+        all.gross += r.gross;
+        all.net += r.net;
+    }
+    return all;
+}
+
 // The driver's receipt: the shop and the settlement, then each order with its payment, where it
 // went and its extra discount; the totals by payment type, and the cash the driver brings in.
 std::optional<QStringList> driverSettlementReceipt(Database &db, qint64 number)
@@ -243,13 +257,7 @@ std::optional<QStringList> departmentSettlementReceipt(Database &db, qint64 numb
                           {number});
     Sum taken, discounts;
     std::map<int, Sum> byPayment;
-    struct Rate
-    {
-        double gross = 0;
-        double net = 0;
-    };
-    std::map<double, Rate> byRate;
-    double rounding = 0;
+    VatByRate vat;
     struct Delivery
     {
         QString name;
@@ -270,16 +278,7 @@ std::optional<QStringList> departmentSettlementReceipt(Database &db, qint64 numb
         Sum &p = byPayment[rows.value(0).toInt()];
         ++p.count;
         p.amount += a.paid();
-        // A rate the order has no amount at adds no line of its own.
-        if (a.grossFull != 0) {
-            byRate[a.fullRate].gross += a.grossFull;
-            byRate[a.fullRate].net += a.netFull;
-        }
-        if (a.grossHalf != 0) {
-            byRate[a.halfRate].gross += a.grossHalf;
-            byRate[a.halfRate].net += a.netHalf;
-        }
-        rounding += a.rounding;
+        vat.add(a);
         const qint64 driver = rows.value(2).toLongLong();
         if (rows.value(1).toString() == u"T" || driver == 0) {
             ++collected.count;
@@ -314,25 +313,23 @@ std::optional<QStringList> departmentSettlementReceipt(Database &db, qint64 numb
     // The VAT table: rate, amount with VAT, without, and the VAT, each ending in its column. The
     // rounding to whole units carries no VAT: it stands in the first amount column only, and the
     // sum of that column is what the orders came to.
-    const auto vatLine = [](const QString &label, double gross, std::optional<double> net) {
-        QString line = label.leftJustified(8) + Receipts::amountText(gross).rightJustified(10);
+    const auto money = [](qint64 ore, qsizetype width) {
+        return Receipts::amountText(fromCents(ore)).rightJustified(width);
+    };
+    const auto vatLine = [&money](const QString &label, qint64 gross, std::optional<qint64> net) {
+        QString line = label.leftJustified(8) + money(gross, 10);
         if (net)
-            line += Receipts::amountText(*net).rightJustified(11)
-                    + Receipts::amountText(gross - *net).rightJustified(11);
+            line += money(*net, 11) + money(gross - *net, 11);
         return line;
     };
     lines << QStringLiteral("Mva-sats    Brutto      Netto        Mva");
-    double gross = 0, net = 0;
-    for (const auto &[rate, r] : byRate) {
+    for (const auto &[rate, r] : vat.rates)
         lines << vatLine(formatNumber(rate) + QStringLiteral(" %"), r.gross, r.net);
-        gross += r.gross;
-        net += r.net;
-    }
-    if (round2(rounding) != 0)
-        lines << vatLine(QStringLiteral("Avrund."), rounding, std::nullopt);
-    lines << vatLine(QStringLiteral("Sum"), gross + rounding, std::nullopt)
-                 + Receipts::amountText(net).rightJustified(11)
-                 + Receipts::amountText(gross - net).rightJustified(11);
+    if (vat.rounding != 0)
+        lines << vatLine(QStringLiteral("Avrund."), vat.rounding, std::nullopt);
+    const VatByRate::Rate all = vat.sum();
+    lines << vatLine(QStringLiteral("Sum"), all.gross + vat.rounding, std::nullopt)
+                 + money(all.net, 11) + money(all.vat(), 11);
     lines << rule();
 
     lines << QStringLiteral("Levert av sj\u00E5f\u00F8r");

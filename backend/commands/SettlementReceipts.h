@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 
 namespace brxserver {
@@ -27,6 +28,27 @@ struct OrderAmounts
     double rounding = 0;
 
     double paid() const { return total - extraDiscount; }
+};
+
+// What orders come to by VAT rate, in øre: with VAT and without, after their extra discounts;
+// and the rounding to whole units apart, for it carries no VAT. The shop's settlement receipt,
+// the settlement report and the VAT summary add their orders up here, so that they agree.
+struct VatByRate
+{
+    struct Rate
+    {
+        qint64 gross = 0;
+        qint64 net = 0;
+
+        qint64 vat() const { return gross - net; }
+    };
+    std::map<double, Rate> rates; // by percentage, the lowest first
+    qint64 rounding = 0;
+
+    // A rate the order has no amount at gets no entry from it.
+    void add(const OrderAmounts &a);
+    // All rates together, without the rounding.
+    Rate sum() const;
 };
 
 // The columns orderAmounts() reads, for a SELECT on ORDERS under `alias` (may be empty).

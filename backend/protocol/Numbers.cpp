@@ -87,4 +87,14 @@ QString formatNumber(double value)
     return QString::number(value, 'g', 15);
 }
 
+qint64 cents(double amount)
+{
+    return qint64(std::llround(amount * 100));
+}
+
+double fromCents(qint64 cents)
+{
+    return double(cents) / 100;
+}
+
 } // namespace brxserver

@@ -25,4 +25,9 @@ double leadingNumber(QStringView text);
 // The general decimal form, up to 15 significant digits.
 QString formatNumber(double value);
 
+// Money is stored in kroner as a double but added up in whole øre, so that long sums never
+// drift: an amount to øre, halves away from zero, and back.
+qint64 cents(double amount);
+double fromCents(qint64 cents);
+
 } // namespace brxserver

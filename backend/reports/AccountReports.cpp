@@ -1,6 +1,8 @@
 #include "reports/AccountReports.h"
 
+#include "commands/Ledger.h"
 #include "commands/SettlementReceipts.h"
+#include "protocol/Joined.h"
 #include "protocol/Numbers.h"
 #include "reports/EmptyReport.h"
 #include "reports/InvoiceReports.h"
@@ -14,23 +16,11 @@ namespace {
 
 using ReportText::amount;
 
-// The payment type of an order put on the customer's account.
-constexpr int OnAccount = 3;
-
-QString joined(const QStringList &parts)
-{
-    QStringList kept;
-    for (const QString &part : parts) {
-        if (!part.trimmed().isEmpty())
-            kept << part.trimmed();
-    }
-    return kept.join(u' ');
-}
-
 // "R_CUSTACCOUNT": the customer's orders put on account and not cancelled, oldest first, with
 // what each came to after its extra discount and the invoice it went on; the customer's
 // invoices with what is paid and left; and what the customer owes: the orders not yet invoiced
-// and what is left on the invoices.
+// and what is left on the invoices. The order's payment type decides, as in the invoice run,
+// whether or not the customer is still an account customer.
 void customerAccount(CommandContext &c)
 {
     const std::optional<QStringList> parts = ReportSupport::arguments(c, 1);
@@ -80,7 +70,7 @@ void customerAccount(CommandContext &c)
                                 + u" FROM \"ORDERS\" WHERE \"CUSTKEY\" = ? AND \"PAYTYPE\" = ?"
                                   u" AND COALESCE(\"CANCELED\", '') <> 'T'"
                                   u" ORDER BY \"ORDDATE\", \"NUMBER\", \"NUMKEY\"",
-                            {*key, OnAccount});
+                            {*key, Ledger::OnAccount});
     m.format(QStringLiteral("<1300|>1100|<4200|<1100|>1500"));
     m.header({QStringLiteral("Dato"),
               QStringLiteral("Nr"),
@@ -102,15 +92,15 @@ void customerAccount(CommandContext &c)
                invoice > 0 ? QString::number(invoice) : QString(),
                amount(a.paid())});
         ++count;
-        total += ReportSupport::cents(a.paid());
+        total += cents(a.paid());
         if (invoice <= 0)
-            notInvoiced += ReportSupport::cents(a.paid());
+            notInvoiced += cents(a.paid());
     }
     m.row({QStringLiteral("Sum"),
            QString::number(count),
            QStringLiteral("bestillinger p\u00E5 konto"),
            QString(),
-           amount(ReportSupport::fromCents(total))});
+           amount(fromCents(total))});
     m.endTable();
     m.text(QString());
 
@@ -123,16 +113,16 @@ void customerAccount(CommandContext &c)
     } else {
         invoiceTable(m, invoices, true);
         for (const InvoiceEntry &i : invoices)
-            unpaid += ReportSupport::cents(i.rest());
+            unpaid += cents(i.rest());
     }
     m.text(QString());
 
     m.format(QStringLiteral("<4200|>1500"));
     m.header({QStringLiteral("Saldo"), QStringLiteral("Bel\u00F8p")});
     m.startTable();
-    m.row({QStringLiteral("Ikke fakturert"), amount(ReportSupport::fromCents(notInvoiced))});
-    m.row({QStringLiteral("Fakturert, ikke betalt"), amount(ReportSupport::fromCents(unpaid))});
-    m.row({QStringLiteral("Skyldig"), amount(ReportSupport::fromCents(notInvoiced + unpaid))});
+    m.row({QStringLiteral("Ikke fakturert"), amount(fromCents(notInvoiced))});
+    m.row({QStringLiteral("Fakturert, ikke betalt"), amount(fromCents(unpaid))});
+    m.row({QStringLiteral("Skyldig"), amount(fromCents(notInvoiced + unpaid))});
     m.endTable();
 }
 

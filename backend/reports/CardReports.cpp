@@ -50,8 +50,7 @@ void cardTransferReport(CommandContext &c)
     qint64 sum = 0;
     int count = 0;
     while (rows.next()) {
-        const qint64 charged = ReportSupport::cents(rows.value(7).toDouble())
-                               - ReportSupport::cents(rows.value(8).toDouble());
+        const qint64 charged = cents(rows.value(7).toDouble()) - cents(rows.value(8).toDouble());
         sum += charged;
         ++count;
         m.row({ReportText::date(rows.value(0).toString()),
@@ -61,7 +60,7 @@ void cardTransferReport(CommandContext &c)
                ReportText::card(rows.value(4).toString()),
                rows.value(5).toString().trimmed(),
                rows.value(6).toString().trimmed(),
-               ReportText::amount(ReportSupport::fromCents(charged))});
+               ReportText::amount(fromCents(charged))});
     }
     m.row({QStringLiteral("Sum"),
            QString(),
@@ -70,7 +69,7 @@ void cardTransferReport(CommandContext &c)
            QString(),
            QString(),
            QString(),
-           ReportText::amount(ReportSupport::fromCents(sum))});
+           ReportText::amount(fromCents(sum))});
     m.endTable();
 }
 

@@ -16,9 +16,6 @@ namespace brxserver {
 
 namespace {
 
-using ReportSupport::cents;
-using ReportSupport::fromCents;
-
 QString money(qint64 value)
 {
     return ReportText::amount(fromCents(value));

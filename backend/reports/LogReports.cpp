@@ -107,7 +107,7 @@ void extraDiscountLog(CommandContext &c)
                amount(after),
                amount(after - before)});
         ++count;
-        change += ReportSupport::cents(after) - ReportSupport::cents(before);
+        change += cents(after) - cents(before);
     } while (rows.next());
     m.row({QStringLiteral("Sum"),
            QString::number(count) + QStringLiteral(" endr."),
@@ -116,7 +116,7 @@ void extraDiscountLog(CommandContext &c)
            QString(),
            QString(),
            QString(),
-           amount(ReportSupport::fromCents(change))});
+           amount(fromCents(change))});
     m.endTable();
 }
 
@@ -156,7 +156,7 @@ void cancellationLog(CommandContext &c)
                rows.value(1).toString(),
                rows.value(8).isNull() ? QString() : amount(amountTaken)});
         ++count;
-        total += ReportSupport::cents(amountTaken);
+        total += cents(amountTaken);
     } while (rows.next());
     m.row({QStringLiteral("Sum"),
            QString::number(count) + QStringLiteral(" best."),
@@ -164,7 +164,7 @@ void cancellationLog(CommandContext &c)
            QString(),
            QString(),
            QString(),
-           amount(ReportSupport::fromCents(total))});
+           amount(fromCents(total))});
     m.endTable();
 }
 

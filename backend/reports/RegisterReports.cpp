@@ -2,6 +2,7 @@
 #include "reports/BusinessReports.h"
 
 #include "protocol/Answer.h"
+#include "protocol/Joined.h"
 #include "protocol/Numbers.h"
 #include "reports/ReportMarkup.h"
 #include "reports/ReportSupport.h"
@@ -12,16 +13,6 @@
 namespace brxserver {
 
 namespace {
-
-QString joinedText(const QStringList &parts)
-{
-    QStringList kept;
-    for (const QString &part : parts) {
-        if (!part.trimmed().isEmpty())
-            kept.append(part.trimmed());
-    }
-    return kept.join(u' ');
-}
 
 QString yesNo(const QString &flag)
 {
@@ -87,9 +78,9 @@ void customerReport(CommandContext &c)
              rows.value(10).toLongLong(),
              {rows.value(0).toString().trimmed(),
               name,
-              joinedText(
+              joined(
                   {rows.value(2).toString(), rows.value(3).toString() + rows.value(4).toString()}),
-              joinedText({rows.value(5).toString(), rows.value(6).toString()}),
+              joined({rows.value(5).toString(), rows.value(6).toString()}),
               rows.value(7).toInt() == 1 ? QStringLiteral("Firma") : QStringLiteral("Privat"),
               rows.value(8).toString().trimmed() == u"T" ? QStringLiteral("Ja") : QString(),
               discount == 0 ? QString() : ReportText::quantity(discount) + u" %"}});
@@ -149,7 +140,7 @@ void driverReport(CommandContext &c)
              rows.value(8).toLongLong(),
              {formatNumber(number),
               name,
-              joinedText(
+              joined(
                   {rows.value(2).toString(), rows.value(3).toString(), rows.value(4).toString()}),
               rows.value(5).toString().trimmed(),
               rows.value(6).toString().trimmed(),

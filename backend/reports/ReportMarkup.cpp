@@ -1,6 +1,7 @@
 #include "reports/ReportMarkup.h"
 
 #include "protocol/Answer.h"
+#include "protocol/Numbers.h"
 
 #include <QDate>
 
@@ -170,10 +171,10 @@ QString amount(double value)
 {
     // Whole øre first, so that 0.005 steps round the same way on every platform and "-0,00"
     // never appears.
-    const qint64 cents = qint64(std::llround(value * 100));
-    const qint64 whole = std::abs(cents) / 100;
-    const qint64 part = std::abs(cents) % 100;
-    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(whole) + u','
+    const qint64 ore = cents(value);
+    const qint64 whole = std::abs(ore) / 100;
+    const qint64 part = std::abs(ore) % 100;
+    return (ore < 0 ? QStringLiteral("-") : QString()) + QString::number(whole) + u','
            + QStringLiteral("%1").arg(part, 2, 10, QLatin1Char('0'));
 }
 

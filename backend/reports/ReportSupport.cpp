@@ -9,8 +9,6 @@
 
 #include <QDate>
 
-#include <cmath>
-
 namespace brxserver::ReportSupport {
 
 std::optional<QStringList> arguments(CommandContext &c, qsizetype count)
@@ -99,15 +97,6 @@ KeyRange lineKeys(Database &db, const KeyRange &orders)
     return keyRange(rows);
 }
 
-std::optional<QString> departmentName(Database &db, qint64 key)
-{
-    Rows rows
-        = db.select(QStringLiteral("SELECT \"NAME\" FROM \"DEPA\" WHERE \"NUMKEY\" = ?"), {key});
-    if (!rows.next())
-        return std::nullopt;
-    return rows.value(0).toString().trimmed();
-}
-
 std::optional<QString> chosenName(Database &db, const char *table, const char *column, qint64 key)
 {
     if (key == 0)
@@ -118,16 +107,6 @@ std::optional<QString> chosenName(Database &db, const char *table, const char *c
     if (!rows.next())
         return std::nullopt;
     return rows.value(0).toString().trimmed();
-}
-
-qint64 cents(double amount)
-{
-    return qint64(std::llround(amount * 100));
-}
-
-double fromCents(qint64 cents)
-{
-    return double(cents) / 100;
 }
 
 } // namespace brxserver::ReportSupport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/Command.h"
+#include "protocol/Numbers.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,14 +52,12 @@ struct KeyRange
 KeyRange orderKeys(Database &db, const QString &from, const QString &to);
 KeyRange lineKeys(Database &db, const KeyRange &orders);
 
-// The department's name, or nothing when there is no department with that key.
-std::optional<QString> departmentName(Database &db, qint64 key);
 // "<Alle>" choices: key 0 gives the text "Alle"; otherwise the row's name, nothing when gone.
 std::optional<QString> chosenName(Database &db, const char *table, const char *column, qint64 key);
 
-// Reads a stored money amount; sums are kept in øre so that long lists add up exactly.
-qint64 cents(double amount);
-double fromCents(qint64 cents);
+// Amounts in øre, from protocol/Numbers.h, under the names the invoice reports use.
+using brxserver::cents;
+using brxserver::fromCents;
 
 } // namespace ReportSupport
 

@@ -3,6 +3,7 @@
 #include "reports/BusinessReports.h"
 
 #include "protocol/Answer.h"
+#include "protocol/Numbers.h"
 #include "reports/EmptyReport.h"
 #include "reports/ReportMarkup.h"
 #include "reports/ReportSupport.h"
@@ -18,9 +19,6 @@
 namespace brxserver {
 
 namespace {
-
-using ReportSupport::cents;
-using ReportSupport::fromCents;
 
 QString money(qint64 value)
 {

@@ -1,6 +1,7 @@
 #include "reports/SettlementReports.h"
 
 #include "commands/SettlementReceipts.h"
+#include "protocol/Joined.h"
 #include "protocol/Numbers.h"
 #include "reports/EmptyReport.h"
 #include "reports/ReportMarkup.h"
@@ -35,13 +36,7 @@ struct Totals
     Sum discounts; // the orders with an extra discount, and the discounts
     std::map<int, Sum> byPayment;
     double cash = 0; // paid in cash: what a driver brings in
-    struct Rate
-    {
-        double gross = 0;
-        double net = 0;
-    };
-    std::map<double, Rate> byRate;
-    double rounding = 0;
+    VatByRate vat;
 
     void add(const OrderAmounts &a, int payment)
     {
@@ -51,16 +46,7 @@ struct Totals
         byPayment[payment].add(a.paid());
         if (payment == 1)
             cash += a.paid();
-        // A rate the order has no amount at adds no line of its own.
-        if (a.grossFull != 0) {
-            byRate[a.fullRate].gross += a.grossFull;
-            byRate[a.fullRate].net += a.netFull;
-        }
-        if (a.grossHalf != 0) {
-            byRate[a.halfRate].gross += a.grossHalf;
-            byRate[a.halfRate].net += a.netHalf;
-        }
-        rounding += a.rounding;
+        vat.add(a);
     }
     void add(const Totals &other)
     {
@@ -82,23 +68,18 @@ struct Totals
     }
 };
 
-QString joined(const QString &first, const QString &second)
-{
-    return QString(first.trimmed() + u' ' + second.trimmed()).trimmed();
-}
-
 // A driver as the settlements show him: employee number and name.
 QString driverText(const Rows &rows, int column)
 {
     if (rows.value(column).isNull())
         return {};
-    return joined(formatNumber(rows.value(column).toDouble()), rows.value(column + 1).toString());
+    return joined({formatNumber(rows.value(column).toDouble()), rows.value(column + 1).toString()});
 }
 
 // "dd.mm.yyyy hh:mm" of a stored "yyyymmdd hh:mm:ss".
 QString whenText(const QString &at)
 {
-    return joined(ReportText::date(at.left(8)), at.mid(9, 5));
+    return joined({ReportText::date(at.left(8)), at.mid(9, 5)});
 }
 
 // The arguments of a list: department key (0 for all), from date, to date. The department's
@@ -392,11 +373,10 @@ void oneDriverSettlement(CommandContext &c)
             m, title, u"Ansattoppgj\u00F8r nr " + QString::number(*number) + u" finnes ikke.");
         return;
     }
-    const QList<std::pair<QString, QString>> info{
-        {QStringLiteral("Avdeling"), s->department},
-        {QStringLiteral("Sj\u00E5f\u00F8r"), s->driver},
-        {QStringLiteral("Tid"), whenText(s->at)},
-        {QStringLiteral("Oppgjort av"), s->userId}};
+    const QList<std::pair<QString, QString>> info{{QStringLiteral("Avdeling"), s->department},
+                                                  {QStringLiteral("Sj\u00E5f\u00F8r"), s->driver},
+                                                  {QStringLiteral("Tid"), whenText(s->at)},
+                                                  {QStringLiteral("Oppgjort av"), s->userId}};
     m.title(title);
     m.info(info);
     // A copy of the settlement as the driver's sheet: no page headers, a page list of its own.
@@ -424,12 +404,12 @@ void oneDriverSettlement(CommandContext &c)
         const OrderAmounts a = orderAmounts(rows, 7);
         QString paid = Receipts::paymentName(payment);
         if (payment == 2)
-            paid = joined(paid, ReportText::card(rows.value(2).toString()));
-        const QString address
-            = rows.value(6).toString() == u"T"
-                  ? QStringLiteral("HENTES")
-                  : joined(joined(rows.value(3).toString(), rows.value(4).toString()),
-                           rows.value(5).toString());
+            paid = joined({paid, ReportText::card(rows.value(2).toString())});
+        const QString address = rows.value(6).toString() == u"T"
+                                    ? QStringLiteral("HENTES")
+                                    : joined({rows.value(3).toString(),
+                                              rows.value(4).toString(),
+                                              rows.value(5).toString()});
         m.row({formatNumber(rows.value(0).toDouble()),
                paid,
                address,
@@ -527,18 +507,21 @@ void oneDepartmentSettlement(CommandContext &c)
               QStringLiteral("Netto"),
               QStringLiteral("Mva")});
     m.startTable();
-    double gross = 0, net = 0;
-    for (const auto &[rate, r] : t.byRate) {
+    const auto money = [](qint64 ore) {
+        return amount(fromCents(ore));
+    };
+    for (const auto &[rate, r] : t.vat.rates)
         m.row({formatNumber(rate) + QStringLiteral(" %"),
-               amount(r.gross),
-               amount(r.net),
-               amount(r.gross - r.net)});
-        gross += r.gross;
-        net += r.net;
-    }
-    if (ReportSupport::cents(t.rounding) != 0)
-        m.row({QStringLiteral("Avrunding"), amount(t.rounding), QString(), QString()});
-    m.row({QStringLiteral("Sum"), amount(gross + t.rounding), amount(net), amount(gross - net)});
+               money(r.gross),
+               money(r.net),
+               money(r.vat())});
+    if (t.vat.rounding != 0)
+        m.row({QStringLiteral("Avrunding"), money(t.vat.rounding), QString(), QString()});
+    const VatByRate::Rate all = t.vat.sum();
+    m.row({QStringLiteral("Sum"),
+           money(all.gross + t.vat.rounding),
+           money(all.net),
+           money(all.vat())});
     m.endTable();
     m.text(QString());
 

@@ -9,15 +9,13 @@
 #include "reports/ReportMarkup.h"
 #include "reports/ReportSupport.h"
 #include "store/Database.h"
+#include "store/RecordStore.h"
 
 #include <map>
 
 namespace brxserver {
 
 namespace {
-
-using ReportSupport::cents;
-using ReportSupport::fromCents;
 
 QString money(qint64 value)
 {
@@ -79,7 +77,7 @@ std::optional<TaxRequest> taxRequest(CommandContext &c)
         ReportSupport::refuseArguments(c);
         return std::nullopt;
     }
-    const std::optional<QString> name = ReportSupport::departmentName(c.db, *department);
+    const std::optional<QString> name = departmentName(c.db, *department);
     if (!name) {
         c.answer.setMessage(QStringLiteral("Du må velge avdeling"));
         return std::nullopt;
@@ -160,18 +158,12 @@ void taxSummaryReport(CommandContext &c)
     if (!r)
         return;
     std::map<QString, TaxSum> byDay;
-    // Per rate: the amount without VAT and the VAT.
-    std::map<double, std::pair<qint64, qint64>> byRate;
+    VatByRate byRate;
     Rows rows = taxOrders(c, *r);
     while (rows.next()) {
         const OrderAmounts a = orderAmounts(rows, 4);
         byDay[rows.value(0).toString()].add(a);
-        auto &full = byRate[a.fullRate];
-        full.first += cents(a.netFull);
-        full.second += cents(a.grossFull) - cents(a.netFull);
-        auto &half = byRate[a.halfRate];
-        half.first += cents(a.netHalf);
-        half.second += cents(a.grossHalf) - cents(a.netHalf);
+        byRate.add(a);
     }
 
     ReportMarkup m(c.answer);
@@ -193,18 +185,16 @@ void taxSummaryReport(CommandContext &c)
               QStringLiteral("MVA"),
               QStringLiteral("Sum inkl. MVA")});
     m.startTable();
-    qint64 net = 0, tax = 0;
-    for (const auto &[rate, sums] : byRate) {
-        if (sums.first == 0 && sums.second == 0)
+    for (const auto &[rate, sums] : byRate.rates) {
+        if (sums.gross == 0)
             continue;
         m.row({formatNumber(rate).replace(u'.', u',') + u" %",
-               money(sums.first),
-               money(sums.second),
-               money(sums.first + sums.second)});
-        net += sums.first;
-        tax += sums.second;
+               money(sums.net),
+               money(sums.vat()),
+               money(sums.gross)});
     }
-    m.row({QStringLiteral("Sum"), money(net), money(tax), money(net + tax)});
+    const VatByRate::Rate rates = byRate.sum();
+    m.row({QStringLiteral("Sum"), money(rates.net), money(rates.vat()), money(rates.gross)});
     m.endTable();
     m.text(u"Avrunding: " + money(all.rounding) + u"   Sum innbetalt: " + money(all.total()));
 }

@@ -111,4 +111,13 @@ bool deleteRow(Database &db, const Table &table, qint64 key)
     return db.exec(u"DELETE FROM " + quoted(table.name) + u" WHERE \"NUMKEY\" = ?", {key}) > 0;
 }
 
+std::optional<QString> departmentName(Database &db, qint64 key)
+{
+    Rows rows
+        = db.select(QStringLiteral("SELECT \"NAME\" FROM \"DEPA\" WHERE \"NUMKEY\" = ?"), {key});
+    if (!rows.next())
+        return std::nullopt;
+    return rows.value(0).toString().trimmed();
+}
+
 } // namespace brxserver

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QVariant>
 #include <QVariantList>
 
@@ -31,5 +32,8 @@ qint64 insertRow(Database &db, const Table &table, const QList<Assignment> &valu
 // Returns false when there is no such row.
 bool updateRow(Database &db, const Table &table, qint64 key, const QList<Assignment> &values);
 bool deleteRow(Database &db, const Table &table, qint64 key);
+
+// The department's name, trimmed; nothing when there is no department with that key.
+std::optional<QString> departmentName(Database &db, qint64 key);
 
 } // namespace brxserver

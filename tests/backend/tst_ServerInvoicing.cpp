@@ -110,6 +110,8 @@ private slots:
     void init();
     void invoicesSettledOrdersOnAccount();
     void recordSavesLeaveInvoiceAlone();
+    void paymentTypeDecides_data();
+    void paymentTypeDecides();
     void setsTermsOfInvoice_data();
     void setsTermsOfInvoice();
     void agreesWithAccountStatement();
@@ -344,12 +346,13 @@ void tst_ServerInvoicing::initTestCase()
 
 // Every test function on a server of its own, so that each starts with an empty ledger: a
 // company with one shop, a customer of no account (key 1), the two further users and the
-// settings of the letters. The rows of a table share their function's server.
+// settings of the letters. The rows of a table share their function's server, but for
+// paymentTypeDecides, whose rows each begin with an empty ledger.
 void tst_ServerInvoicing::init()
 {
     const QByteArray function = QTest::currentTestFunction();
     m_firstRow = function != m_function;
-    if (!m_firstRow)
+    if (!m_firstRow && function != "paymentTypeDecides")
         return;
     m_function = function;
     m_server.reset();
@@ -379,13 +382,11 @@ void tst_ServerInvoicing::init()
     putSetting("INVOINFO1", "Takk+for+handelen!", false);
 }
 
-// An account customer's settled orders on account up to the date go on one invoice with the
-// fee; orders paid otherwise, cancelled, later, not yet settled, or of a customer without an
-// account do not.
+// A customer's settled orders on account up to the date go on one invoice with the fee; orders
+// paid otherwise, cancelled, later or not yet settled do not.
 void tst_ServerInvoicing::invoicesSettledOrdersOnAccount()
 {
     const QByteArray firm = newCustomer({"FIRMA+AS", "22334455", true, true});
-    const QByteArray noAccount = newCustomer({"PER+HANSEN", "22446688", false});
     // Settled with the first order on account.
     const QByteArray paidAtTheDoor = newOrder(firm, "99", "1");
     const QByteArray first = settledOrder(firm, "389");
@@ -399,7 +400,6 @@ void tst_ServerInvoicing::invoicesSettledOrdersOnAccount()
     QVERIFY(operatorSql(u"UPDATE \"ORDERS\" SET \"ORD_STATUS\" = 4 WHERE \"NUMKEY\" = "
                         + QString::fromLatin1(cancelled)));
     const QByteArray waiting = newOrder(firm, "60", "3", false);
-    const QByteArray otherCustomer = settledOrder(noAccount, "45");
 
     QCOMPARE(invoiceRun(),
              invoicesMade(w(u"1 faktura laget, nr 1. 1 ordre på konto er ikke gjort opp ennå og "
@@ -416,8 +416,7 @@ void tst_ServerInvoicing::invoicesSettledOrdersOnAccount()
                                                            {paidAtTheDoor, "0"},
                                                            {later, "0"},
                                                            {cancelled, "0"},
-                                                           {waiting, "0"},
-                                                           {otherCustomer, "0"}};
+                                                           {waiting, "0"}};
     for (const auto &[order, invoice] : invoiceOf)
         QCOMPARE(field("ORDERS", "INVOKEY", order), invoice);
 
@@ -431,6 +430,68 @@ void tst_ServerInvoicing::invoicesSettledOrdersOnAccount()
     QCOMPARE(invoiceRun("20240520", "20240520"), invoicesMade("1 faktura laget, nr 3."));
     QCOMPARE(field("ORDERS", "INVOKEY", waiting), "3");
     QCOMPARE(invoiceRun("20240520", "20240520"), Nothing);
+}
+
+void tst_ServerInvoicing::paymentTypeDecides_data()
+{
+    QTest::addColumn<bool>("accountBefore"); // the customer's account box when the order is taken
+    QTest::addColumn<bool>("accountAfter");  // and at the invoice run
+    QTest::addColumn<QByteArray>("payment");
+    QTest::addColumn<bool>("settled");
+    QTest::addColumn<QByteArray>("answer");  // of the invoice run
+    QTest::addColumn<QByteArray>("invoice"); // the order's invoice key after it
+    QTest::addColumn<Table>("statement");    // the account statement's balance after it
+
+    const QByteArray one = invoicesMade("1 faktura laget, nr 1.");
+    const QByteArray waits = invoicesMade(w(u"Ingen ordrer å fakturere. 1 ordre på konto er ikke "
+                                            u"gjort opp ennå og venter til neste fakturering."));
+    const auto owed = [](const QByteArray &notInvoiced, const QByteArray &unpaid) {
+        return Table({{"Ikke fakturert", notInvoiced},
+                      {"Fakturert, ikke betalt", unpaid},
+                      {"Skyldig", notInvoiced == "0,00" ? unpaid : notInvoiced}});
+    };
+    const Table invoiced = owed("0,00", "389,00");
+    const Table notOwed = owed("0,00", "0,00");
+    QTest::newRow("account customer, on account")
+        << true << true << QByteArray("3") << true << one << QByteArray("1") << invoiced;
+    QTest::newRow("box unticked after the order")
+        << true << false << QByteArray("3") << true << one << QByteArray("1") << invoiced;
+    QTest::newRow("box never ticked, on account")
+        << false << false << QByteArray("3") << true << one << QByteArray("1") << invoiced;
+    QTest::newRow("box unticked, the order not yet settled")
+        << true << false << QByteArray("3") << false << waits << QByteArray("0")
+        << owed("389,00", "0,00");
+    QTest::newRow("box ticked, paid in cash")
+        << true << true << QByteArray("1") << true << Nothing << QByteArray("0") << notOwed;
+    QTest::newRow("box ticked, paid by card")
+        << true << true << QByteArray("2") << true << Nothing << QByteArray("0") << notOwed;
+    QTest::newRow("box ticked, paid in advance")
+        << true << true << QByteArray("4") << true << Nothing << QByteArray("0") << notOwed;
+}
+
+// The order's own payment type decides whether it is invoiced, counted as waiting and owed on
+// the account statement, not whether its customer is an account customer at the run: an order
+// taken on account goes on the next invoice after the box has been unticked.
+void tst_ServerInvoicing::paymentTypeDecides()
+{
+    QFETCH(bool, accountBefore);
+    QFETCH(bool, accountAfter);
+    QFETCH(QByteArray, payment);
+    QFETCH(bool, settled);
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, invoice);
+    QFETCH(Table, statement);
+    const QByteArray customer = newCustomer({"KUNDE", "12345678", accountBefore});
+    const QByteArray order = newOrder(customer, "389", payment);
+    if (settled)
+        QCOMPARE(askValue("DEPAZ", "1"), value("1"));
+    if (accountAfter != accountBefore)
+        change("CUST", customer, recordText(55, {{23, accountAfter ? "T" : "F"}}));
+    QCOMPARE(field("CUST", "ACCOUNT", customer, true), accountAfter ? "T" : "F");
+
+    QCOMPARE(invoiceRun(), answer);
+    QCOMPARE(field("ORDERS", "INVOKEY", order), invoice);
+    QCOMPARE(balance(customer), statement);
 }
 
 // An order's invoice is the server's to set: a record save that names one is left alone, so

@@ -426,6 +426,17 @@ void tst_ServerOverview::filters_data()
         << filter(from, to, "0", "", "99", "0", "0", "B") << QByteArrayList{};
     QTest::newRow("order number that is no number")
         << filter(from, to, "0", "", "7A", "0", "0", "B") << QByteArrayList{};
+    // Looking an order up by its number, the operator may leave the dates empty.
+    QTest::newRow("order number with the dates left empty")
+        << filter("", "", "0", "", "4", "0", "0", "") << QByteArrayList{"4"};
+    QTest::newRow("order number with one date left empty")
+        << filter("", "20240517", "0", "", "5", "0", "0", "B") << QByteArrayList{"5"};
+    QTest::newRow("order number with the dates left empty and other filters")
+        << filter("", "", "2", "91234567", "4", "1", "2", "P") << QByteArrayList{"4"};
+    QTest::newRow("cancelled order by number with the dates left empty")
+        << filter("", "", "0", "", "6", "0", "0", "D") << QByteArrayList{"6"};
+    QTest::newRow("no such order number with the dates left empty")
+        << filter("", "", "0", "", "99", "0", "0", "B") << QByteArrayList{};
 }
 
 void tst_ServerOverview::filters()
@@ -448,6 +459,15 @@ void tst_ServerOverview::refusesABadFilter_data()
     QTest::newRow("date in another form")
         << filter("17.05.2024", "20240517", "0", "", "", "0", "0", "B");
     QTest::newRow("empty date") << filter("20240517", "", "0", "", "", "0", "0", "B");
+    QTest::newRow("empty dates") << filter("", "", "0", "", "", "0", "0", "B");
+    QTest::newRow("empty dates, an order number of blanks")
+        << filter("", "", "0", "", "++", "0", "0", "B");
+    QTest::newRow("order number with no such date")
+        << filter("20240230", "", "0", "", "4", "0", "0", "B");
+    QTest::newRow("order number with a negative department")
+        << filter("", "", "-1", "", "4", "0", "0", "B");
+    QTest::newRow("order number with another choice")
+        << filter("", "", "0", "", "4", "0", "0", "X");
     QTest::newRow("negative department")
         << filter("20240517", "20240517", "-1", "", "", "0", "0", "B");
     QTest::newRow("driver that is no key")
@@ -538,10 +558,9 @@ void tst_ServerOverview::settledOrderKeepsItsDriver()
     QFETCH(bool, allowed);
     const QByteArray key = order(1, status);
     const QByteArray before = this->field(key, name);
-    const QByteArray save = "<a><c>7</c><g>ORDERS</g><h>" + key + "</h><i>"
-                            + recordText(67, {{field, "3"}}) + "</i>";
-    QCOMPARE(ask(save),
-             allowed ? Done : refused(u"Endring er ikke tillatt etter ansattoppgjør"));
+    const QByteArray save
+        = "<a><c>7</c><g>ORDERS</g><h>" + key + "</h><i>" + recordText(67, {{field, "3"}}) + "</i>";
+    QCOMPARE(ask(save), allowed ? Done : refused(u"Endring er ikke tillatt etter ansattoppgjør"));
     if (!allowed)
         QCOMPARE(this->field(key, name), before);
 }

@@ -140,6 +140,73 @@ Report parseReport(const QByteArray &answer)
     return r;
 }
 
+// An order of the VAT fixture, in øre as the order window sends it: the merchandise at either
+// rate after the order discount, the drive charge (at the full rate, as the demo's HTDRIVCHG
+// says), the order discount itself, the rounding to whole units, and the extra discount given
+// afterwards (whole units).
+struct TaxCase
+{
+    qint64 full = 0, half = 0, driveCharge = 0, discountPercent = 0, discount = 0, rounding = 0,
+           extraDiscount = 0;
+
+    qint64 total() const { return full + half + driveCharge + rounding; }
+};
+
+// a / b to the nearest whole, halves up; both above 0.
+qint64 rounded(qint64 a, qint64 b)
+{
+    return (2 * a + b) / (2 * b);
+}
+
+// What the VAT reports must show of an order, in øre, worked out here apart from the server: the
+// extra discount is shared by the rates in proportion to their amounts, and the VAT is taken out
+// of what is left at each rate, 25 % and 15 % in the demo. The rounding carries no VAT.
+struct TaxShown
+{
+    qint64 netFull = 0, vatFull = 0, netHalf = 0, vatHalf = 0, rounding = 0, sum = 0;
+
+    void add(const TaxShown &o)
+    {
+        netFull += o.netFull;
+        vatFull += o.vatFull;
+        netHalf += o.netHalf;
+        vatHalf += o.vatHalf;
+        rounding += o.rounding;
+        sum += o.sum;
+    }
+    QList<qint64> cells() const { return {netFull, vatFull, netHalf, vatHalf, rounding, sum}; }
+};
+
+TaxShown taxShown(const TaxCase &o)
+{
+    const qint64 full = o.full + o.driveCharge;
+    const qint64 shareFull = rounded(o.extraDiscount * full, full + o.half);
+    const qint64 grossFull = full - shareFull;
+    const qint64 grossHalf = o.half - (o.extraDiscount - shareFull);
+    const qint64 netFull = rounded(grossFull * 100, 125);
+    const qint64 netHalf = rounded(grossHalf * 100, 115);
+    return {netFull,
+            grossFull - netFull,
+            netHalf,
+            grossHalf - netHalf,
+            o.rounding,
+            o.total() - o.extraDiscount};
+}
+
+QByteArray kroner(qint64 ore)
+{
+    return QByteArray::number(double(ore) / 100, 'f', 2);
+}
+
+// The amounts of cells `first` to `first + count - 1` of a report row, in øre.
+QList<qint64> amountsOf(const QStringList &row, int first, int count)
+{
+    QList<qint64> found;
+    for (int i = first; i < first + count; ++i)
+        found << amountCents(row.value(i));
+    return found;
+}
+
 } // namespace
 
 class tst_ServerReports : public QObject
@@ -166,6 +233,8 @@ private slots:
     void driverReportsAddUp();
     void cardTransferAddsUpAndHidesNumbers();
     void newOrdersFollowTheHistory();
+    // Adds orders of today: after the tests that count the history's.
+    void taxReportsSplitByRate();
 
 private:
     QByteArray ask(const QByteArray &request, const Login &login)
@@ -287,7 +356,8 @@ void tst_ServerReports::composesMarkup_data()
     QTest::newRow("drivers") << QByteArray("R_DRIV") << u"1"_qs << u"Sjåfører"_qs
                              << u"Sortering: %Navn"_qs << u"Nr|Navn|Adresse|Telefon|Mobil|Aktiv"_qs;
     QTest::newRow("merchandise")
-        << QByteArray("R_MERC") << u"1¹0"_qs << u"Varer"_qs << u"Sortering: %Kode$Varegruppe: %Alle"_qs
+        << QByteArray("R_MERC") << u"1¹0"_qs << u"Varer"_qs
+        << u"Sortering: %Kode$Varegruppe: %Alle"_qs
         << u"Kode|Navn|Varegruppe|Pris|Pris liten|Halv MVA|Rabatt|Aktiv"_qs;
     QTest::newRow("sales per merchandise")
         << QByteArray("R_SALMERC") << u"1¹1¹3¹20240510¹20240516"_qs << u"Salg pr. vare"_qs
@@ -315,9 +385,10 @@ void tst_ServerReports::composesMarkup_data()
                                 << u"Kilometer liste"_qs
                                 << u"Periode: %10.05.2024 - 16.05.2024$Sjåfør: %11 PER OLSEN"_qs
                                 << u"Dato|Ut|Inn|Ordre|Adresse|Poststed|Km t/r"_qs;
-    QTest::newRow("card transfer") << QByteArray("R_CCSEND") << u"20240510¹20240516"_qs
-                                   << u"Kort-overføring"_qs << u"Periode: %10.05.2024 - 16.05.2024"_qs
-                                   << u"Dato|Tid|Ordre|Avdeling|Kort|Utløp|Aut.kode|Beløp"_qs;
+    QTest::newRow("card transfer")
+        << QByteArray("R_CCSEND") << u"20240510¹20240516"_qs << u"Kort-overføring"_qs
+        << u"Periode: %10.05.2024 - 16.05.2024"_qs
+        << u"Dato|Tid|Ordre|Avdeling|Kort|Utløp|Aut.kode|Beløp"_qs;
 }
 
 // Every report opens with its title and information block, then tables whose rows fit their
@@ -731,6 +802,80 @@ void tst_ServerReports::newOrdersFollowTheHistory()
     QVERIFY2(saved.startsWith("<1><2>"), saved.constData());
     const QByteArray key = saved.mid(6, saved.indexOf("</2>") - 6);
     QCOMPARE(fetch("ORDERS", key.toLongLong()).at(2), QString::number(last + 1));
+}
+
+// The VAT reports of a shop with a few orders of today against base and VAT worked out in the
+// test: full and half rate, an order discount, a drive charge, a rounding and extra discounts,
+// so that swapped rates, a base before the extra discount or VAT on the rounding show.
+void tst_ServerReports::taxReportsSplitByRate()
+{
+    const auto created = [this](const QByteArray &table, const QByteArray &text) {
+        const QByteArrayList keys
+            = rowsOf(ask("<a><c>7</c><g>" + table + "</g><h>0</h><i>" + text + "</i>", m_adm));
+        return keys.size() == 1 ? keys.first() : QByteArray();
+    };
+    const QByteArray department = created("DEPA", recordText(18, {{1, "9"}, {2, "MVA+TEST"}}));
+    QVERIFY(!department.isEmpty());
+    // 250 at the full rate and 100 at the half, 20 % off, then 28 off at the drive-back; a
+    // delivery with a drive charge and a rounding; one at the half rate only, 10 off.
+    const TaxCase orders[] = {{20000, 8000, 0, 20, 7000, 0, 2800},
+                              {7990, 4550, 4900, 0, 0, 60, 0},
+                              {0, 9900, 0, 0, 0, 100, 1000}};
+    TaxShown all;
+    for (const TaxCase &o : orders) {
+        const QByteArray key = created("ORDERS",
+                                       recordText(67,
+                                                  {{11, "UTV"},
+                                                   {35, kroner(o.full)},
+                                                   {36, kroner(o.half)},
+                                                   {38, o.driveCharge == 0 ? "T" : "F"},
+                                                   {39, kroner(o.driveCharge)},
+                                                   {41, QByteArray::number(o.discountPercent)},
+                                                   {42, kroner(o.discount)},
+                                                   {43, kroner(o.rounding)},
+                                                   {44, kroner(o.total())},
+                                                   {48, "1"}}));
+        QVERIFY(!key.isEmpty());
+        QCOMPARE(ask("<a><c>7</c><g>ORDERS</g><h>" + key + "</h><i>"
+                         + recordText(67, {{32, department}}) + "</i>",
+                     m_adm),
+                 QByteArray("<1></1>!+!+!+"));
+        if (o.extraDiscount != 0)
+            QCOMPARE(ask("<a><c>5</c><d>XDISC</d><e>" + key + Sep
+                             + QByteArray::number(o.extraDiscount / 100) + "</e>",
+                         m_utv),
+                     value("T"));
+        all.add(taxShown(o));
+    }
+    const QString arguments = QString::fromLatin1(department) + u"¹20240517¹20240517";
+
+    const Report detailed = parseReport(report("R_TAXREP", arguments));
+    QVERIFY2(detailed.problem.isEmpty(), qPrintable(detailed.problem));
+    const Table &t = detailed.tables.first();
+    QCOMPARE(t.rows.size(), qsizetype(std::size(orders)) + 1);
+    for (qsizetype i = 0; i < qsizetype(std::size(orders)); ++i)
+        QCOMPARE(amountsOf(t.rows.at(i), 3, 6), taxShown(orders[i]).cells());
+    QCOMPARE(amountsOf(t.lastRow(), 3, 6), all.cells());
+
+    const Report summary = parseReport(report("R_TAXREPSUM", arguments));
+    QVERIFY2(summary.problem.isEmpty(), qPrintable(summary.problem));
+    QCOMPARE(summary.tables.size(), 2);
+    const Table &days = summary.tables.at(0);
+    QCOMPARE(days.rows.size(), 2);
+    QCOMPARE(amountsOf(days.rows.at(0), 2, 6), all.cells());
+    QCOMPARE(amountsOf(days.lastRow(), 2, 6), all.cells());
+    const Table &rates = summary.tables.at(1);
+    QCOMPARE(rates.rows.size(), 3);
+    QCOMPARE(rates.rows.at(0).at(0), u"15 %"_qs);
+    QCOMPARE(amountsOf(rates.rows.at(0), 1, 3),
+             QList<qint64>({all.netHalf, all.vatHalf, all.netHalf + all.vatHalf}));
+    QCOMPARE(rates.rows.at(1).at(0), u"25 %"_qs);
+    QCOMPARE(amountsOf(rates.rows.at(1), 1, 3),
+             QList<qint64>({all.netFull, all.vatFull, all.netFull + all.vatFull}));
+    QCOMPARE(amountsOf(rates.lastRow(), 1, 3),
+             QList<qint64>(
+                 {all.netFull + all.netHalf, all.vatFull + all.vatHalf, all.sum - all.rounding}));
+    QCOMPARE(summary.texts, QStringList{u"Avrunding: 1,60   Sum innbetalt: 517,00"_qs});
 }
 
 QTEST_GUILESS_MAIN(tst_ServerReports)
