@@ -10,8 +10,8 @@
 // selection away. The cursor keys then move on from a row nobody chose (with one row, Down
 // selects nothing at all), while the window's keys find no selected row. Here, in a list with
 // single selection:
-// - a row is current only while it is selected; the focus coming in leaves a list without a
-//   selection without a current row;
+// - the focus coming in never makes a row current without selecting it: a list without a
+//   selection shows no highlighted row;
 // - the first cursor key in a list without a selection selects the first row (End the last);
 // - a click or a key never takes the selection away; the program may (clearSelection()).
 // Lists with multiple or no selection behave as a plain list.
