@@ -113,22 +113,28 @@ void frmNewDelAdr::load()
     m_txtDelPostCode->setText(AltDelAdr.DelPostCode);
     m_txtDelCity->setText(AltDelAdr.DelCity);
     m_rememberedStreet = m_txtDelStreet->text();
+    m_streetDepaKey = AltDelAdr.DelDepaKey;
 }
 
 void frmNewDelAdr::lookUpStreet()
 {
     const QString street = m_txtDelStreet->text().trimmed();
-    if (!gCheckStreets || street.isEmpty() || street == m_rememberedStreet)
+    // A lookup queued by leaving the field finds the window closed by OK, which looked it up.
+    if (!isVisible() || !gCheckStreets || street.isEmpty() || street == m_rememberedStreet)
         return;
     // Nothing chosen: the street stays as typed, and is looked up again when next left. A
     // choice leaves the street's department in SelDepaKey for the order window.
     if (!PickStreet(street, *m_txtDelStreet, *m_txtDelMapRef, *m_txtDelPostCode, *m_txtDelCity))
         return;
     m_rememberedStreet = m_txtDelStreet->text();
+    m_streetDepaKey = SelDepaKey;
 }
 
 void frmNewDelAdr::cmdOK_Click()
 {
+    // OK straight from the street field (a click or F12) looks the street up as leaving the
+    // field does: the order's department must be the street's.
+    lookUpStreet();
     AltDelAdr.DelName = stored(m_txtDelName);
     AltDelAdr.DelStreet = stored(m_txtDelStreet);
     AltDelAdr.DelHouseNo = stored(m_txtDelHouseNo);
@@ -144,5 +150,12 @@ void frmNewDelAdr::cmdOK_Click()
         AltDelAdr.NewDelAdr = true;
     if (!AltDelAdr.DelRemark1.isEmpty() || !AltDelAdr.DelRemark2.isEmpty())
         AltDelAdr.NewDelRemarks = true;
+    // The order window takes the department of the new address from SelDepaKey. Only a street
+    // the register gave has one; any other leaves the department to the operator, never to
+    // whatever window last set SelDepaKey.
+    const bool lookedUp
+        = !AltDelAdr.DelStreet.isEmpty() && m_txtDelStreet->text() == m_rememberedStreet;
+    AltDelAdr.DelDepaKey = lookedUp ? m_streetDepaKey : 0;
+    SelDepaKey = AltDelAdr.DelDepaKey;
     accept();
 }

@@ -22,6 +22,7 @@ private:
     void cmdOK_Click();
 
     QString m_rememberedStreet; // the street as loaded or last looked up
+    double m_streetDepaKey = 0; // the department of that street; 0 when not looked up
     QLineEdit *m_txtDelName = nullptr;
     QLineEdit *m_txtDelStreet = nullptr;
     QLineEdit *m_txtDelHouseNo = nullptr;

@@ -8,6 +8,7 @@
 #include "core/OrderValidation.h"
 #include "state/OrderState.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -151,6 +153,9 @@ QWidget *frmOrders::buildOrderFields()
     txtCCAut = makeTextBox("txtCCAut", 10);
     addRow(u"Autorisasjon"_s, txtCCAut);
     tdbnDiscount = makeNumberBox("tdbnDiscount", 100, "###", "##0");
+    // The discount is money: no spin buttons, so neither Up/Down nor the mouse wheel over the
+    // box changes it; only typing does.
+    tdbnDiscount->setSpin(false);
     addRow(u"Ordre &rabatt"_s, tdbnDiscount);
 
     chkTakeout = makeCheckBox("chkTakeout", u"&Hentes"_s);
@@ -299,16 +304,31 @@ void frmOrders::connectGrid()
     });
     connect(fgMerc, &Grid::afterEdit, this, [this] {
         GridEditOpen = false;
+        // A click on another field commits the cell on the way there; the focus has moved
+        // already and stays where it was clicked.
+        const QPointer<QWidget> clicked = focusOutsideGrid();
         OrderAction(*this, OrderCode::CellEdited);
-        // The editor went away while a dialog or message was over the window; the operator
-        // types on in the grid.
-        if (isVisible())
+        if (!isVisible())
+            return;
+        // Otherwise the edit ended in the grid (Enter), or the editor went away while a dialog
+        // or message was over the window: the operator types on in the grid.
+        if (clicked)
+            clicked->setFocus();
+        else
             fgMerc->setFocus();
     });
     connect(fgMerc, &Grid::editCancelled, this, [] { GridEditOpen = false; });
     connect(fgMerc, &Grid::rowColChanged, this, [this] {
         OrderAction(*this, OrderCode::CellChanged);
     });
+}
+
+QWidget *frmOrders::focusOutsideGrid() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus == fgMerc || fgMerc->isAncestorOf(focus) || !isAncestorOf(focus))
+        return nullptr;
+    return focus;
 }
 
 void frmOrders::firstActivation()

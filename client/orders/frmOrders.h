@@ -71,6 +71,9 @@ private:
     QLayout *buildButtons();
     void connectControls();
     void connectGrid();
+    // The control of this window outside the grid that has the focus; nullptr when the focus is
+    // in the grid, in its editor or in another window.
+    QWidget *focusOutsideGrid() const;
 
     void chkTakeout_Toggled(bool ticked);
     void chkDrivChg_Toggled(bool ticked);

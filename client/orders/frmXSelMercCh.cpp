@@ -1,5 +1,6 @@
 #include "frmXSelMercCh.h"
 
+#include "controls/ListBox.h"
 #include "core/NumberText.h"
 #include "server/GenericCalls.h"
 #include "state/OrderState.h"
@@ -20,7 +21,7 @@ frmXSelMercCh::frmXSelMercCh(QWidget *parent)
     lblMercName->setObjectName(QStringLiteral("lblMercName"));
     layout->addWidget(lblMercName);
 
-    m_lstChoice = new QListWidget(this);
+    m_lstChoice = new ListBox(this);
     m_lstChoice->setObjectName(QStringLiteral("lstChoice"));
     m_lstChoice->setMinimumSize(m_lstChoice->fontMetrics().horizontalAdvance(QString(30, u'M')),
                                 200);

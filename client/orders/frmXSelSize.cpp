@@ -1,5 +1,6 @@
 #include "frmXSelSize.h"
 
+#include "controls/ListBox.h"
 #include "state/OrderState.h"
 
 #include <QLabel>
@@ -17,7 +18,7 @@ frmXSelSize::frmXSelSize(QWidget *parent)
     lblMercName->setObjectName(QStringLiteral("lblMercName"));
     layout->addWidget(lblMercName);
 
-    m_lstSize = new QListWidget(this);
+    m_lstSize = new ListBox(this);
     m_lstSize->setObjectName(QStringLiteral("lstSize"));
     m_lstSize->addItems({QStringLiteral("Stor"), QStringLiteral("Medium")});
     m_lstSize->setMinimumWidth(m_lstSize->fontMetrics().horizontalAdvance(QString(30, u'M')));

@@ -47,7 +47,7 @@ QString failureMessage(Receipt receipt,
             what = u"Bestillingen (nøkkel "_s + GeneralNumberText(key) + u')';
         else
             what = u"Bestilling nr. "_s + number;
-        again = u"Skriv ut en kopi fra Oversikt (F4) når feilen er rettet."_s;
+        again = u"Skriv ut en kopi med Kopi (F3) i Oversikt når feilen er rettet."_s;
         break;
     }
     case Receipt::DriverSettlement:

@@ -4,6 +4,7 @@
 
 #include "common/Messages.h"
 #include "common/WindowUtils.h"
+#include "controls/ListBox.h"
 #include "controls/NumberBox.h"
 #include "server/GenericCalls.h"
 
@@ -192,7 +193,7 @@ QComboBox *RegisterDialog::makeComboBox(const char *name)
 
 QListWidget *RegisterDialog::makeFixedList(const char *name)
 {
-    auto *list = new QListWidget(this);
+    auto *list = new ListBox(this);
     list->setObjectName(QString::fromLatin1(name));
     list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     return list;

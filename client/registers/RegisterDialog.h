@@ -75,6 +75,7 @@ protected:
     QCheckBox *makeCheckBox(const char *name, const QString &caption);
     QComboBox *makeComboBox(const char *name);
     // Lists and headers in a fixed-pitch font, since the server lays its rows out in columns.
+    // The lists keep the highlighted row and the selected row one (ListBox).
     QListWidget *makeFixedList(const char *name);
     QLabel *makeFixedLabel(const char *name, const QString &text);
     // The window's bottom row: cmdOK with its caption, pressed by F12 as well, which runs ok, and

@@ -53,8 +53,15 @@ frmNEMerc::frmNEMerc(QWidget *parent)
         const QByteArray large = "tdbn" + QByteArray(price.kind);
         const QByteArray medium = large + "Small";
         prices->addWidget(new QLabel(QString::fromUtf8(price.caption), this), row, 0);
-        prices->addWidget(boundNumber(large.constData(), price.largeField, 999), row, 1);
-        prices->addWidget(boundNumber(medium.constData(), price.mediumField, 999), row++, 2);
+        // A price changes only when typed: no spin buttons, so neither Up/Down nor the mouse
+        // wheel over the box changes it.
+        for (const auto &[name, field, col] :
+             {std::tuple(large, price.largeField, 1), std::tuple(medium, price.mediumField, 2)}) {
+            NumberBox *box = boundNumber(name.constData(), field, 999);
+            box->setSpin(false);
+            prices->addWidget(box, row, col);
+        }
+        ++row;
     }
     auto *mediumHint = new QLabel(
         QStringLiteral("(Medium pris fylles ikke ut når det er bare en størrelse)"), this);

@@ -58,6 +58,9 @@ struct AltDelAdrValues
     QString DelCity;
     QString DelRemark1;
     QString DelRemark2;
+    // The department of DelStreet as the street register gave it; 0 when the street was not
+    // looked up there.
+    double DelDepaKey = 0;
 };
 inline AltDelAdrValues AltDelAdr;
 

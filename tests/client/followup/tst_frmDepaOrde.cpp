@@ -38,6 +38,8 @@ private slots:
     void cancelledDriverNumberSendsNothing_data();
     void cancelledDriverNumberSendsNothing();
     void driveOutKeepsTheSelection();
+    void driveOutByKeys_data();
+    void driveOutByKeys();
     void listThatDidNotCome();
     void driveBackSendsEveryKeyInListOrder();
     void driveBackWithNothingToSettleCloses();
@@ -254,6 +256,42 @@ void tst_frmDepaOrde::driveOutKeepsTheSelection()
     QCOMPARE(m_fx->seams.messages->noWasDefault, QList<bool>{false});
     QCOMPARE(list->count(), 4);
     QCOMPARE(selectedKey(list), 23.0);
+}
+
+void tst_frmDepaOrde::driveOutByKeys_data()
+{
+    QTest::addColumn<QByteArray>("undelivered");
+    QTest::addColumn<QByteArray>("driven"); // the order the first Down chooses
+    QTest::newRow("one order") << w(u"<2>17¹1001     STORGATA 15</2>") << QByteArray("17");
+    QTest::newRow("three orders") << kUndelivered << QByteArray("17");
+}
+
+void tst_frmDepaOrde::driveOutByKeys()
+{
+    QFETCH(QByteArray, undelivered);
+    QFETCH(QByteArray, driven);
+    frmDepaOrde window;
+    m_fx->answer(w(u"<3>SENTRUM</3>"));
+    m_fx->answer(undelivered);
+    window.show();
+    QVERIFY(waitActivated(window));
+    auto *list = child<QListWidget>(window, "lstList");
+    QVERIFY(activate(window));
+    QVERIFY(list->hasFocus());
+    // Down chooses the first order; F3 drives it out.
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(selectedKey(list), driven.toDouble());
+    driverTypes(u"11"_s, 5, u"PER OLSEN"_s);
+    m_fx->answer(QByteArray());
+    m_fx->answer(undelivered);
+    QTest::keyClick(list, Qt::Key_F3);
+
+    QCOMPARE(m_fx->opened(), QStringList{u"frmDrivNum"_s});
+    QCOMPARE(m_fx->requests().mid(2),
+             (QList<QByteArray>{w(u"<c>5</c><d>GETDRIVKEYNAME</d><e>11</e>"),
+                                w(u"<c>5</c><d>DRIVEOUT</d><e>") + driven + w(u"¹5</e>"),
+                                kUndeliv}));
+    QCOMPARE(m_fx->seams.messages->take(), QStringList{u"PER OLSEN"_s});
 }
 
 void tst_frmDepaOrde::listThatDidNotCome()

@@ -29,7 +29,10 @@ private slots:
     void cancelKeepsAddress();
     void leavingStreet_data();
     void leavingStreet();
-    void clickOnOkLooksNothingUp();
+    void okStraightFromTheStreet_data();
+    void okStraightFromTheStreet();
+    void departmentOfTheStreetShown_data();
+    void departmentOfTheStreetShown();
     void streetFromRegister();
 
 private:
@@ -82,7 +85,7 @@ QStringList fieldTexts(const QWidget &window)
 
 AltDelAdrValues address(bool newAdr, bool newRemarks, const QStringList &t)
 {
-    return {newAdr, newRemarks, t[0], t[1], t[2], t[3], t[4], t[7], t[5], t[6], t[8], t[9]};
+    return {newAdr, newRemarks, t[0], t[1], t[2], t[3], t[4], t[7], t[5], t[6], t[8], t[9], 0};
 }
 
 void typeInto(QWidget &window, const char *field, const QString &text)
@@ -402,21 +405,73 @@ void tst_frmNewDelAdr::leavingStreet()
     QCOMPARE(m_searched.size(), searched.size() * (picks ? 1 : 2));
 }
 
-void tst_frmNewDelAdr::clickOnOkLooksNothingUp()
+void tst_frmNewDelAdr::okStraightFromTheStreet_data()
 {
-    selectorPicks(true, 0);
+    QTest::addColumn<int>("key"); // 0: a click on OK
+    QTest::addColumn<bool>("picks");
+    QTest::addColumn<QString>("postCode");
+    QTest::addColumn<double>("department");
+    QTest::newRow("a click, street picked") << 0 << true << u"0155"_s << 5.0;
+    QTest::newRow("F12, street picked") << int(Qt::Key_F12) << true << u"0155"_s << 5.0;
+    // Not in the register: the address as typed, and the operator chooses the department.
+    QTest::newRow("a click, nothing picked") << 0 << false << QString() << 0.0;
+    QTest::newRow("F12, nothing picked") << int(Qt::Key_F12) << false << QString() << 0.0;
+}
+
+void tst_frmNewDelAdr::okStraightFromTheStreet()
+{
+    QFETCH(int, key);
+    QFETCH(bool, picks);
+    QFETCH(QString, postCode);
+    QFETCH(double, department);
+    SelDepaKey = 9; // left by an earlier order's street
+    selectorPicks(picks);
     frmNewDelAdr window;
     open(window);
     typeInto(window, "txtDelStreet", u"storgata"_s);
-    QVERIFY(press(window, "cmdOK"));
+    if (key != 0)
+        QTest::keyClick(window.focusWidget(), Qt::Key(key));
+    else
+        QVERIFY(press(window, "cmdOK"));
     QCoreApplication::processEvents();
 
-    // OK does what it says at once, with the street as typed.
-    QCOMPARE(m_searched, QStringList());
+    // OK looks the street up as leaving the field does, then stores the address.
+    QCOMPARE(m_searched, QStringList{u"STORGATA"_s});
     QVERIFY(!window.isVisible());
+    QCOMPARE(window.result(), int(QDialog::Accepted));
     QCOMPARE(AltDelAdr.DelStreet, u"STORGATA"_s);
-    QCOMPARE(AltDelAdr.DelPostCode, QString());
+    QCOMPARE(AltDelAdr.DelPostCode, postCode);
     QVERIFY(AltDelAdr.NewDelAdr);
+    QCOMPARE(SelDepaKey, department);
+}
+
+void tst_frmNewDelAdr::departmentOfTheStreetShown_data()
+{
+    QTest::addColumn<QString>("street"); // from the earlier visit
+    QTest::addColumn<double>("earlier"); // the department its lookup gave then
+    QTest::addColumn<double>("department");
+    QTest::newRow("looked up then") << u"STORGATA"_s << 5.0 << 5.0;
+    QTest::newRow("not in the register") << u"STORGT"_s << 0.0 << 0.0;
+    QTest::newRow("no street, a name") << QString() << 0.0 << 0.0;
+}
+
+void tst_frmNewDelAdr::departmentOfTheStreetShown()
+{
+    QFETCH(QString, street);
+    QFETCH(double, earlier);
+    QFETCH(double, department);
+    AltDelAdr = address(true, false, {u"KARI"_s, street, {}, {}, {}, {}, {}, {}, {}, {}});
+    AltDelAdr.DelDepaKey = earlier;
+    SelDepaKey = 9; // left meanwhile by the customer window's street
+    frmNewDelAdr window;
+    open(window);
+    QTest::keyClick(window.focusWidget(), Qt::Key_F12);
+
+    // The street as it came is not looked up again; the order gets its department all the same.
+    QCOMPARE(m_fx->opened(), QStringList());
+    QVERIFY(!window.isVisible());
+    QCOMPARE(SelDepaKey, department);
+    QCOMPARE(AltDelAdr.DelDepaKey, department);
 }
 
 void tst_frmNewDelAdr::streetFromRegister()

@@ -263,7 +263,8 @@ void tst_Receipts::failures_data()
     const QByteArray receipt = TestServer::page(kReceiptBody);
     const QByteArray errorPage = "<TITLE>Error</TITLE>";
     const QString transportError = u"Intern feil 1: Kontakt systemleverandøren !"_s;
-    const QString orderAgain = u"\nSkriv ut en kopi fra Oversikt (F4) når feilen er rettet."_s;
+    const QString orderAgain
+        = u"\nSkriv ut en kopi med Kopi (F3) i Oversikt når feilen er rettet."_s;
 
     QTest::newRow("no answer: nothing printed, the order named by its key")
         << Op::Order << 40.0 << QString() << errorPage << QString() << true << 0 << QString()
