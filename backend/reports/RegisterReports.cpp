@@ -233,7 +233,7 @@ void merchandiseReport(CommandContext &c)
     m.title(QStringLiteral("Varer"));
     m.info({{QStringLiteral("Sortering"), byCode ? QStringLiteral("Kode") : QStringLiteral("Navn")},
             {QStringLiteral("Varegruppe"), *groupName}});
-    m.format(QStringLiteral("<800|<3000|<1800|>1300|>1300|^900|^900|^800"));
+    m.format(QStringLiteral("<800|<2900|<1800|>1300|>1300|^1000|^900|^800"));
     m.header({QStringLiteral("Kode"),
               QStringLiteral("Navn"),
               QStringLiteral("Varegruppe"),

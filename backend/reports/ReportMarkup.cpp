@@ -96,6 +96,20 @@ void ReportMarkup::topBorder(bool on)
     line(u'Z', on ? QStringLiteral("TABLETOPBORDER_ON") : QStringLiteral("TABLETOPBORDER_OFF"));
 }
 
+void ReportMarkup::group(const QString &label, const QString &value, const QString &column)
+{
+    // "%" separates the parts, so it cannot stand inside one.
+    const auto part = [](const QString &text) {
+        return ReportText::cell(text).replace(u'%', u' ');
+    };
+    line(u'G', part(label) + u'%' + part(value) + u'%' + part(column));
+}
+
+void ReportMarkup::endGroup()
+{
+    line(u'G', QString());
+}
+
 void ReportMarkup::nextRowValue(int value)
 {
     line(u'C', QString::number(value));

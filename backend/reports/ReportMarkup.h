@@ -41,6 +41,10 @@ public:
     void nextRowValue(int value);          // C
     void currentY(const QString &measure); // Y
     void noBottomMargin();                 // Z NOBOTMARG
+    // G "label%value%column": the following tables belong to a group (a department, say); the
+    // client's CSV makes a column of it, the header's first cell standing for `column`.
+    void group(const QString &label, const QString &value, const QString &column = {});
+    void endGroup(); // G with an empty text
 
     // Content.
     void startTable();                  // Z STARTTABLE
@@ -50,7 +54,7 @@ public:
     // The title and the information as a table of their own, for the layouts that print no page
     // headers (versions 2 and 3): the document starts at its first table.
     void headingTable(const QString &title, const QList<std::pair<QString, QString>> &info);
-    void newPage();                     // Z NEWPAGE
+    void newPage(); // Z NEWPAGE
 
     // A whole table: format, header, STARTTABLE, the rows, ENDTABLE.
     void

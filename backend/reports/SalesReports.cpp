@@ -25,6 +25,30 @@ QString money(qint64 value)
     return ReportText::amount(fromCents(value));
 }
 
+// The customers' order discount (DISCAMT) of the orders of the period that are not cancelled,
+// of one department and one user where they are chosen (0: all), in øre.
+qint64 customerDiscount(CommandContext &c,
+                        const ReportSupport::KeyRange &orders,
+                        const QString &from,
+                        const QString &to,
+                        qint64 department,
+                        qint64 user)
+{
+    QString where = QStringLiteral(" WHERE o.\"NUMKEY\" BETWEEN ? AND ? AND o.\"CANCELED\" <> 'T'");
+    QVariantList binds{orders.first, orders.last};
+    ReportSupport::addPeriod(where, binds, QStringLiteral("o.\"ORDDATE\""), from, to);
+    if (department != 0) {
+        where += QStringLiteral(" AND o.\"DEPAKEY\" = ?");
+        binds.append(department);
+    }
+    if (user != 0) {
+        where += QStringLiteral(" AND o.\"USERKEY\" = ?");
+        binds.append(user);
+    }
+    Rows rows = c.db.select(u"SELECT SUM(o.\"DISCAMT\") FROM \"ORDERS\" o" + where, binds);
+    return rows.next() ? cents(rows.value(0).toDouble()) : 0;
+}
+
 } // namespace
 
 // R_SALMERC: department, merchandise group and user (0 each: all), from and to date. One row
@@ -209,6 +233,24 @@ void salesPerMerchandiseReport(CommandContext &c)
            QString(),
            ReportText::quantity(quantity),
            money(amount)});
+    // The lines are summed before the customers' order discount, the sales per department after
+    // it: the discount of the same orders, and what is left, reconcile the two. It belongs to
+    // whole orders, not to merchandise groups, so it is left out when one group is chosen.
+    if (*group == 0) {
+        const qint64 discount = customerDiscount(c, orders, *from, *to, *department, *user);
+        m.row({QStringLiteral("Kunderabatt"),
+               QString(),
+               QString(),
+               QString(),
+               QString(),
+               money(-discount)});
+        m.row({QStringLiteral("Sum etter rabatt"),
+               QString(),
+               QString(),
+               QString(),
+               QString(),
+               money(amount - discount)});
+    }
     m.endTable();
 }
 
@@ -313,7 +355,7 @@ void salesPerDepartmentReport(CommandContext &c)
                                 QStringLiteral("Bestilt"),
                                 QStringLiteral("Ekstrarabatt"),
                                 QStringLiteral("Sum")};
-    const QString format = QStringLiteral("<1300|>800|>1500|>1300|>1200|>1500|>1500|>1500");
+    const QString format = QStringLiteral("<1500|>800|>1500|>1300|>1200|>1500|>1500|>1500");
 
     ReportMarkup m(c.answer);
     m.title(QStringLiteral("Salg pr. avdeling"));
@@ -329,6 +371,7 @@ void salesPerDepartmentReport(CommandContext &c)
         shopHeader[0] = d.name;
         m.format(format);
         m.header(shopHeader);
+        m.group(QStringLiteral("Avdeling"), d.name, header[0]);
         m.startTable();
         Day sum;
         for (const auto &[date, day] : byDepartment[d.key]) {
@@ -340,6 +383,7 @@ void salesPerDepartmentReport(CommandContext &c)
         sums.append({d.name, sum});
         all.add(sum);
     }
+    m.endGroup();
     if (departments.isEmpty())
         nothingToShow(m, QStringLiteral("Ingen salg i perioden."));
     if (*department == 0 && !departments.isEmpty()) {

@@ -251,7 +251,7 @@ void departmentSettlementList(CommandContext &c)
     }
     m.closingRow(true);
     m.format(QStringLiteral(
-        "<800|<1700|<2400|<1100|>800|>1300|>1300|>1300|>1300|>1300|>1300|>1300|>800"));
+        "<700|<1600|<2000|<1000|>800|>1300|>1400|>1300|>1300|>1300|>1300|>1300|>800"));
     m.header({QStringLiteral("Nr"),
               QStringLiteral("Tid"),
               QStringLiteral("Avdeling"),

@@ -24,6 +24,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -131,8 +135,21 @@ bool RunLogin()
     return true;
 }
 
+QString LoadQtTranslations()
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString &name : {u"qtbase_nb"_s, u"qtbase_no"_s, u"qtbase_nn"_s}) {
+        auto *translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(name, folder) && QCoreApplication::installTranslator(translator))
+            return name;
+        delete translator;
+    }
+    return {};
+}
+
 int Main()
 {
+    LoadQtTranslations();
     RunStartupSteps(QCoreApplication::applicationDirPath());
     RegisterAllWindows();
     // Without an accepted login start-up ends here, and with it the program.

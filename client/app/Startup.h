@@ -19,6 +19,11 @@ void setControlRegistrar(std::function<bool(const QString &file)> registrar);
 // remembered IDs.
 void RunStartupSteps(const QString &programFolder);
 
+// Loads Qt's own translations, so that its dialogs (saving a file, printing) speak Norwegian:
+// Bokmål where the machine has it, else Nynorsk (Debian's Qt translations carry only Nynorsk).
+// The name of the catalogue loaded; empty when none was found.
+QString LoadQtTranslations();
+
 // Registers the windows of this folder with the main menu.
 void RegisterAppWindows();
 // Registers every subsystem's windows, as the program does before the login.

@@ -106,6 +106,7 @@ struct Table
     int headerShade = 0;
     int bodyShade = 0;
     int font = -1;
+    QStringList group; // label, value, what the header's first cell stands for
 };
 
 QList<Column> parseFormat(const QString &format, double printableWidth)
@@ -154,6 +155,7 @@ struct PrintDocument::Data
         Kind kind = Text;
         qint16 font = 0;
         quint16 flags = 0;
+        bool broken = false; // Text: wrapped, the rest of it in the next line
         QRgb color = 0;
         QRect rect; // Line: from topLeft to bottomRight
         QString text;
@@ -373,6 +375,7 @@ struct PrintDocument::Data
         if (width < kInch / 2)
             width = std::max(kInch / 2, pageWidth() - x);
         const QStringList lines = wrap(text, fm, width, 2000);
+        const bool broken = lines.size() > text.count(u'\n') + 1;
         bool fresh = false;
         bool first = true;
         for (const QString &line : lines) {
@@ -389,6 +392,7 @@ struct PrintDocument::Data
             item.flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
             item.rect = QRect(int(x), int(y), int(std::ceil(width)), int(std::ceil(lineHeight)));
             item.text = line;
+            item.broken = broken;
             if (first)
                 addEntry(page, Entry{Entry::Text, f, false, int(x), int(y), 0, 0, -1, text});
             first = false;
@@ -788,6 +792,12 @@ QVariant PrintDocument::TableCell(int setting, int row, int col) const
     }
 }
 
+void PrintDocument::setTableGroup(const QStringList &group)
+{
+    if (d->tableOpen)
+        d->building.group = group.mid(0, 3);
+}
+
 int PrintDocument::TableBorder() const
 {
     return d->border;
@@ -878,6 +888,7 @@ void PrintDocument::Data::layoutTable(Table &table)
             const qsizetype last = std::min(ncols - 1, c + std::max(1, int(cell.span)) - 1);
             const double cellLeft = xs[c] + kPadX;
             const double cellWidth = xs[last + 1] - xs[c] - 2 * kPadX;
+            const bool broken = texts[c].size() > cell.text.count(u'\n') + 1;
             double lineTop = top + kPadY;
             for (const QString &line : texts[c]) {
                 if (lineTop + lineHeight > top + height + 1)
@@ -892,6 +903,7 @@ void PrintDocument::Data::layoutTable(Table &table)
                                   int(std::ceil(cellWidth)),
                                   int(std::ceil(lineHeight)));
                 item.text = line;
+                item.broken = broken;
                 addItem(page, std::move(item));
                 lineTop += lineHeight;
             }
@@ -1109,7 +1121,7 @@ bool PrintDocument::savePdf(const QString &fileName) const
     return printTo(writer, 1, int(d->pages.size()));
 }
 
-QByteArray PrintDocument::toCsv() const
+QByteArray PrintDocument::toCsv(const QList<QStringList> &leadingRows) const
 {
     auto field = [](const QString &text) -> QString {
         if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n')
@@ -1120,23 +1132,79 @@ QByteArray PrintDocument::toCsv() const
         return u'"' + quoted + u'"';
     };
     QString out;
-    bool first = true;
+    auto line = [&](const QStringList &cells) {
+        QStringList fields;
+        for (const QString &cell : cells)
+            fields.append(field(cell));
+        out += fields.join(u';') + u"\r\n"_s;
+    };
+    for (const QStringList &row : leadingRows)
+        line(row);
+    bool first = leadingRows.isEmpty();
+    QStringList groupHeader; // the columns of the group block being written
     for (const Table &t : std::as_const(d->tables)) {
-        if (!first)
-            out += u"\r\n"_s;
-        first = false;
-        auto row = [&](const Row &r) {
-            QStringList cells;
+        auto cells = [&](const Row &r) {
+            QStringList texts;
             for (qsizetype c = 0; c < t.columns.size(); ++c)
-                cells.append(field(c < r.cells.size() ? r.cells[c].text : QString()));
-            out += cells.join(u';') + u"\r\n"_s;
+                texts.append(c < r.cells.size() ? r.cells[c].text : QString());
+            return texts;
         };
-        if (t.hasHeader)
-            row(t.header);
+        const bool grouped = t.group.size() >= 2;
+        QStringList header = t.hasHeader ? cells(t.header) : QStringList();
+        if (grouped) {
+            if (!header.isEmpty() && t.group.size() > 2)
+                header[0] = t.group[2];
+            header.prepend(t.group[0]);
+        }
+        // A group's tables with the same columns make one block: one header, rows after rows.
+        const bool goesOn = grouped && !groupHeader.isEmpty() && header == groupHeader;
+        groupHeader = grouped ? header : QStringList();
+        if (!goesOn) {
+            if (!first)
+                out += u"\r\n"_s;
+            first = false;
+            if (t.hasHeader)
+                line(header);
+        }
         for (const Row &r : t.rows)
-            row(r);
+            line(grouped ? QStringList{t.group[1]} + cells(r) : cells(r));
     }
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+}
+
+QList<PrintDocument::DrawnText> PrintDocument::drawnTexts(int page) const
+{
+    QList<DrawnText> out;
+    if (page < 1 || page > d->pages.size())
+        return out;
+    for (const Data::Item &item : std::as_const(d->pages[page - 1].items)) {
+        if (item.kind != Data::Item::Text || item.text.isEmpty())
+            continue;
+        // Where QPainter::drawText puts the line in the item's rectangle.
+        const QFontMetricsF &fm = d->metrics[item.font];
+        const QRectF rect(item.rect);
+        const double width = fm.horizontalAdvance(item.text);
+        double left = rect.left();
+        if (item.flags & Qt::AlignRight)
+            left = rect.right() - width;
+        else if (item.flags & Qt::AlignHCenter)
+            left = rect.left() + (rect.width() - width) / 2;
+        const double top = rect.top() + (rect.height() - fm.height()) / 2;
+        out.append(DrawnText{item.text, QRectF(left, top, width, fm.height()), item.broken});
+    }
+    return out;
+}
+
+QList<QLineF> PrintDocument::drawnLines(int page) const
+{
+    QList<QLineF> out;
+    if (page < 1 || page > d->pages.size())
+        return out;
+    for (const Data::Item &item : std::as_const(d->pages[page - 1].items)) {
+        if (item.kind == Data::Item::Line)
+            out.append(QLineF(item.rect.topLeft(), item.rect.bottomRight()));
+    }
+    return out;
 }
 
 QString PrintDocument::dump(bool withPositions) const

@@ -3,6 +3,9 @@
 #include <QAbstractScrollArea>
 #include <QByteArray>
 #include <QFont>
+#include <QLineF>
+#include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -166,6 +169,11 @@ public:
     void setTableCell(int setting, int row1, int col1, int row2, int col2, const QVariant &value);
     QVariant TableCell(int setting, int row = 0, int col = 1) const;
 
+    // The group the table being built belongs to, for the CSV only: its label, its value and,
+    // optionally, what its header's first cell stands for (the preview shows the value there).
+    // Empty: none.
+    void setTableGroup(const QStringList &group);
+
     // Border style of the table being built (TableBorderStyle); it stays for later tables.
     int TableBorder() const;
     void setTableBorder(int style);
@@ -189,8 +197,24 @@ public:
 
     // All tables of the document in order, as CSV for spreadsheets: UTF-8 with a byte-order
     // mark, ";" between cells, "\r\n" between rows, cells quoted when they hold ";", a quote or
-    // a line break; a header row when the table has one; a blank line between tables.
-    QByteArray toCsv() const;
+    // a line break; a header row when the table has one; a blank line between tables. The
+    // leading rows (a title, a period) come first, and a blank line after them. A table of a
+    // group gets its label as a first column, the value in every row, and the following tables
+    // with the same columns go on in the same block.
+    QByteArray toCsv(const QList<QStringList> &leadingRows = {}) const;
+
+    // What a page shows, for checks of its layout. A text's box is where its characters go: its
+    // advance width placed by its alignment, from the font's ascent to its descent. broken: the
+    // text did not fit its width and goes on in a further line.
+    struct DrawnText
+    {
+        QString text;
+        QRectF box;
+        bool broken = false;
+    };
+    QList<DrawnText> drawnTexts(int page) const;
+    // The lines of a page (borders and rules) from one end to the other.
+    QList<QLineF> drawnLines(int page) const;
 
     // A plain-text picture of the document for tests: per page its texts and tables in the
     // order they were drawn (overlays last), with fonts, border styles and cell settings; with

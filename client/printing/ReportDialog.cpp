@@ -180,6 +180,8 @@ void ReportDialog::cmdOK_Click()
         giveBackFocus();
         return;
     }
+    if (!periodInOrder())
+        return;
     const QString text = JoinFields(arguments());
     // One report at a time: the button stays off until the preview is closed.
     m_cmdOK->setEnabled(false);
@@ -193,6 +195,18 @@ void ReportDialog::cmdOK_Click()
         return;
     }
     reportShown();
+}
+
+bool ReportDialog::periodInOrder()
+{
+    // A period that ends before it begins holds no day: said as such, instead of the server's
+    // "nothing in the period". An open end (an empty box) is no order to check.
+    if (!m_from || !m_to || !m_from->value().isValid() || !m_to->value().isValid()
+        || m_from->value() <= m_to->value())
+        return true;
+    ShowMessage(u"Fra-dato er etter til-dato."_s);
+    m_from->setFocus();
+    return false;
 }
 
 QString ReportDialog::keyOf(const QComboBox *box)

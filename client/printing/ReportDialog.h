@@ -81,6 +81,9 @@ private:
     };
 
     void cmdOK_Click();
+    // False, with the message and the focus on the from date, when the period's from date is
+    // after its to date.
+    bool periodInOrder();
     QLabel *makeLabel(const QString &text);
     void noteField(QWidget *field)
     {

@@ -43,6 +43,8 @@ struct RendererState
     qint32 rowNumber = 0;
     qint16 topOffset = 0;
     qint16 pageTopPosition = 0;
+    // Code "G": the group of the following tables, which the CSV makes a column of.
+    QStringList group;
 };
 
 RendererState &state()
@@ -88,6 +90,9 @@ void startTable(PrintDocument &vp)
             vp.setMarginLeft(s.leftMargin);
         else
             vp.setMarginLeft(400.0);
+        // The right margin as the left one, as the page head has it: the tables may use the
+        // width up to where the head's print time and page number end.
+        vp.setMarginRight(vp.MarginLeft());
         s.pageTopPosition = s.topOffset;
         if (s.window)
             s.window->setPageTopPosition(s.pageTopPosition);
@@ -100,6 +105,7 @@ void startTable(PrintDocument &vp)
     }
     s.rowNumber = 0;
     vp.AddTable(s.tableFormat, s.tableHeader, QString(), std::nullopt, 0, false);
+    vp.setTableGroup(s.group);
     vp.setFontBold(false);
     vp.setTableCell(PrintDocument::tcRepeatHeader, 1);
     vp.setFontSize(s.fontSize);
@@ -270,6 +276,11 @@ void ReportLine(const QString &line)
     case u'A':
         s.leftMargin = text;
         break;
+    case u'G':
+        // "label%value%first column": the tables of a block the preview heads with the value
+        // (a department, say); empty: no group.
+        s.group = text.isEmpty() ? QStringList() : text.split(u'%').mid(0, 3);
+        break;
     case u'S':
         s.fontSize = ReportNumber(text);
         break;
@@ -308,11 +319,12 @@ void DrawPageHeaders(frmQP &window, const QString &title, const QString &informa
     const bool userHidden = gCompanyID == "3014"_L1 || gCompanyID == "3039"_L1;
     const QString user = userHidden ? QString() : gUserName;
     const QDateTime printed = localClock().now();
-    const QString printTime = u"Skrevet ut "_s
-                              // The users' own short date (dd.mm.yyyy), whatever the machine's locale.
-                              + QLocale(QLocale::NorwegianBokmal, QLocale::Norway)
-                                    .toString(printed.date(), QLocale::ShortFormat)
-                              + u"  kl "_s + printed.time().toString(u"hh:mm"_s);
+    const QString printTime
+        = u"Skrevet ut "_s
+          // The users' own short date (dd.mm.yyyy), whatever the machine's locale.
+          + QLocale(QLocale::NorwegianBokmal, QLocale::Norway)
+                .toString(printed.date(), QLocale::ShortFormat)
+          + u"  kl "_s + printed.time().toString(u"hh:mm"_s);
     // The document keeps this much of a text; the title is centred on what is drawn.
     const QString shownTitle = title.left(PrintDocument::MaxTextLength);
 
@@ -371,7 +383,12 @@ void DrawPageHeaders(frmQP &window, const QString &title, const QString &informa
         vp.setCurrentY(900.0);
         vp.Paragraph(pageText);
 
+        // The information block starts at the left of the page number's line. The table starts
+        // 300 twips per information line below the head's first 1200; a line of 8 points takes
+        // less than 300, so that the block, however many lines it has, ends above the table.
+        // Begun below the page number instead, its first line reached into the table's header.
         vp.setFontSize(8);
+        vp.setCurrentY(900.0);
         for (const QStringList &parts : std::as_const(lines)) {
             // Lines below the page's edge cannot be seen; an absurdly long block stops here.
             if (vp.CurrentY() > vp.PageHeight())
@@ -400,6 +417,12 @@ void FinishReport()
         return;
     PrintDocument &vp = *window->VP;
     vp.EndDoc();
+    QList<QStringList> information;
+    if (!s.informationBlock.isEmpty()) {
+        for (const QString &line : s.informationBlock.split(u'$'))
+            information.append(line.split(u'%'));
+    }
+    window->setHeading(s.title, information);
     if (s.layoutVersion == 1) {
         DrawPageHeaders(*window, s.title, s.informationBlock);
     } else if (s.layoutVersion != 2) {

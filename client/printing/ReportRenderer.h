@@ -19,8 +19,9 @@ void StartReport(frmQP &window);
 // bound changes only the state.
 void ReportLine(const QString &line);
 
-// Ends the document, draws the page headers (layout 1) or fills the page list (layout 3), and
-// shows the window modally. Returns when the user closes it.
+// Ends the document, hands the window the title and the information lines (for saving), draws
+// the page headers (layout 1) or fills the page list (layout 3), and shows the window modally.
+// Returns when the user closes it.
 void FinishReport();
 
 // The overlay of layout 1 on every page: user line, title, print time, "Side p/N" and the

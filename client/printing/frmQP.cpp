@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScreen>
 #include <QShortcut>
@@ -58,6 +59,53 @@ void setSaveFileChooser(std::unique_ptr<SaveFileChooser> chooser)
 SaveFileChooser &saveFileChooser()
 {
     return *currentChooser();
+}
+
+void frmQP::setHeading(const QString &title, const QList<QStringList> &information)
+{
+    m_title = title;
+    m_information = information;
+}
+
+QString frmQP::suggestedFileName(const QString &extension) const
+{
+    // The period is the first information value holding a date (Periode, Fakturadato, ...).
+    static const QRegularExpression date(u"\\d{2}\\.\\d{2}\\.\\d{4}"_s);
+    QString name = m_title.simplified();
+    for (const QStringList &line : m_information) {
+        if (line.size() > 1 && line.at(1).contains(date)) {
+            name += u' ' + line.at(1).simplified();
+            break;
+        }
+    }
+    // Characters that no file system or shell takes kindly in a name.
+    static const QRegularExpression unfit(u"[\\\\/:*?\"<>|\\x00-\\x1f]"_s);
+    name.replace(unfit, u"-"_s);
+    name = name.trimmed();
+    while (name.startsWith(u'.') || name.startsWith(u'-'))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = u"rapport"_s;
+    return name.left(150) + u'.' + extension;
+}
+
+QByteArray frmQP::csv() const
+{
+    // The title and the information lines first, so that the file tells what it holds.
+    QList<QStringList> heading;
+    if (!m_title.isEmpty())
+        heading.append({m_title});
+    for (QStringList line : m_information) {
+        // A label is printed as "Periode: "; in its own cell it needs no colon.
+        QString &label = line.first();
+        label = label.trimmed();
+        if (line.size() > 1 && label.endsWith(u':'))
+            label.chop(1);
+        for (qsizetype i = 1; i < line.size(); ++i)
+            line[i] = line[i].trimmed();
+        heading.append(line);
+    }
+    return VP->toCsv(heading);
 }
 
 frmQP::frmQP(QWidget *parent)
@@ -209,7 +257,7 @@ void frmQP::savePdf()
     if (VP->PageCount() == 0)
         return;
     QString name = saveFileChooser().saveFileName(
-        this, u"Lagre PDF"_s, u"rapport.pdf"_s, u"PDF-filer (*.pdf)"_s);
+        this, u"Lagre PDF"_s, suggestedFileName(u"pdf"_s), u"PDF-filer (*.pdf)"_s);
     if (name.isEmpty())
         return;
     if (!name.endsWith(u".pdf"_s, Qt::CaseInsensitive))
@@ -224,13 +272,13 @@ void frmQP::savePdf()
 void frmQP::saveCsv()
 {
     QString name = saveFileChooser().saveFileName(
-        this, u"Eksporter CSV"_s, u"rapport.csv"_s, u"CSV-filer (*.csv)"_s);
+        this, u"Eksporter CSV"_s, suggestedFileName(u"csv"_s), u"CSV-filer (*.csv)"_s);
     if (name.isEmpty())
         return;
     if (!name.endsWith(u".csv"_s, Qt::CaseInsensitive))
         name += u".csv"_s;
     QSaveFile file(name);
-    const QByteArray csv = VP->toCsv();
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
+    const QByteArray text = csv();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         ShowError(u"Kunne ikke lagre filen %1."_s.arg(name));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QStringList>
 
 #include <memory>
 
@@ -43,6 +45,15 @@ public:
     void setPageTopPosition(int twips) { m_pageTop = twips; }
     int pageTopPosition() const { return m_pageTop; }
 
+    // The report's title and its information lines (each its label and value, or any parts):
+    // a saved CSV starts with them, and the file name offered for saving is the title and the
+    // period.
+    void setHeading(const QString &title, const QList<QStringList> &information);
+    // "<title> <period>.<extension>", made fit for a file name; "rapport" without a title.
+    QString suggestedFileName(const QString &extension) const;
+    // The CSV file: the title and the information lines, a blank line, then the tables.
+    QByteArray csv() const;
+
     PrintDocument *VP = nullptr;
     QLabel *lblSide = nullptr;
     QComboBox *cmbSide = nullptr;
@@ -67,5 +78,7 @@ private:
     void previewPaged(int page);
 
     int m_pageTop = 0;
+    QString m_title;
+    QList<QStringList> m_information;
     bool m_activated = false;
 };

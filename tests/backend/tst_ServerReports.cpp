@@ -131,7 +131,7 @@ Report parseReport(const QByteArray &answer)
             if (open)
                 fail(u"text inside a table: " + text);
             r.texts << text;
-        } else if (!QStringLiteral("SEBOAYCZ").contains(code)) {
+        } else if (!QStringLiteral("SEBOAYCZG").contains(code)) {
             fail(u"unknown code: " + line);
         }
     }
@@ -625,6 +625,8 @@ void tst_ServerReports::salesPerMerchandiseAddUp_data()
         << qint64(2) << qint64(1) << qint64(0) << u"20240510"_qs << u"20240516"_qs;
     QTest::newRow("one seller's drinks on one day")
         << qint64(0) << qint64(2) << qint64(3) << u"20240515"_qs << u"20240515"_qs;
+    QTest::newRow("one department, every group")
+        << qint64(2) << qint64(0) << qint64(0) << u"20240510"_qs << u"20240516"_qs;
     QTest::newRow("a period without orders")
         << qint64(0) << qint64(0) << qint64(0) << u"20240101"_qs << u"20240131"_qs;
 }
@@ -659,13 +661,30 @@ void tst_ServerReports::salesPerMerchandiseAddUp()
     QVERIFY2(r.problem.isEmpty(), qPrintable(r.problem));
     QCOMPARE(r.tables.size(), 1);
     const Table &t = r.tables.first();
-    const QStringList sum = t.lastRow();
+    // Over every group the customers' discount and what is left follow the sum; what is left
+    // is the merchandise of the sales per department (which knows no seller).
+    const qsizetype after = group == 0 ? 2 : 0;
+    QVERIFY(t.rows.size() > after);
+    const qsizetype sumAt = t.rows.size() - 1 - after;
+    const QStringList sum = t.rows.at(sumAt);
     QCOMPARE(sum.at(0), u"Sum"_qs);
     QCOMPARE(sum.at(4), QString::number(qint64(quantity)));
     QCOMPARE(amountCents(sum.at(5)), amount);
+    if (group == 0) {
+        const QStringList discount = t.rows.at(sumAt + 1);
+        const QStringList left = t.lastRow();
+        QCOMPARE(discount.at(0), u"Kunderabatt"_qs);
+        QCOMPARE(left.at(0), u"Sum etter rabatt"_qs);
+        QCOMPARE(amountCents(left.at(5)), amount + amountCents(discount.at(5)));
+        QVERIFY(user == 0);
+        const Report byDepartment = parseReport(
+            report("R_SALDEP", from + u"¹" + to + u"¹" + QString::number(department)));
+        const QStringList goods = byDepartment.tables.last().lastRow();
+        QCOMPARE(amountCents(left.at(5)), goods.isEmpty() ? 0 : amountCents(goods.at(2)));
+    }
     std::set<QString> seen;
     qint64 rows = 0;
-    for (qsizetype i = 0; i + 1 < t.rows.size(); ++i) {
+    for (qsizetype i = 0; i < sumAt; ++i) {
         QVERIFY2(seen.insert(t.rows[i].at(1) + u'/' + t.rows[i].at(3)).second,
                  qPrintable(t.rows[i].join(u'|')));
         rows += amountCents(t.rows[i].at(5));

@@ -28,6 +28,8 @@ private slots:
     void f12WithHalfTypedDate();
     void closeWithoutReport_data();
     void closeWithoutReport();
+    void periodBackwards_data();
+    void periodBackwards();
     void taxReportNeedsDepartment_data();
     void taxReportNeedsDepartment();
     void settlementZeroSendsNothing_data();
@@ -406,6 +408,58 @@ void tst_ReportWindows::closeWithoutReport()
         QCOMPARE(d.result(), int(QDialog::Rejected));
     });
     QCOMPARE(m_reports, QStringList());
+}
+
+void tst_ReportWindows::periodBackwards_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("fetches");
+    QTest::addColumn<QStringList>("choices"); // before the dates
+    QTest::addColumn<QString>("report");      // once the to date is put right
+    const QStringList depaFetches = {u"DEPA"_s, u"date"_s};
+    QTest::newRow("period only") << u"frmPrDrivStat"_s << QStringList{u"date"_s} << QStringList()
+                                 << u"R_DRIVSTAT 20260311¹20260331"_s;
+    QTest::newRow("department and period")
+        << u"frmPrSalDep"_s << depaFetches << QStringList() << u"R_SALDEP 20260311¹20260331¹0"_s;
+    QTest::newRow("VAT, department chosen")
+        << u"frmPrTaxRepSum"_s << depaFetches << QStringList{u"cmbDepa=0"_s}
+        << u"R_TAXREPSUM 3¹20260311¹20260331"_s;
+    QTest::newRow("sales per merchandise")
+        << u"frmPrSalMerc"_s << QStringList{u"DEPA"_s, u"MGROUP"_s, u"USER"_s, u"date"_s}
+        << QStringList() << u"R_SALMERC 0¹0¹0¹20260311¹20260331"_s;
+    QTest::newRow("kilometres") << u"frmPrKMList"_s << QStringList{u"DRIV"_s, u"date"_s}
+                                << QStringList() << u"R_KMLIST 7¹20260311¹20260331"_s;
+    QTest::newRow("invoice journal") << u"frmPrInvoJo"_s << QStringList{u"date"_s} << QStringList()
+                                     << u"R_INVOJO 20260311¹20260331"_s;
+}
+
+// A from date after the to date is refused in the window, which stays open with the from date
+// focused; put right, the report is asked for.
+void tst_ReportWindows::periodBackwards()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, fetches);
+    QFETCH(QStringList, choices);
+    QFETCH(QString, report);
+    queueOpening(fetches);
+    open(window, [&](QDialog &d) {
+        QVERIFY(activate(d));
+        fillIn(d, choices);
+        auto *from = child<DateBox>(d, "tdbdFrom");
+        typeOver(from, u"11032026"_s);
+        QTest::keyClick(from, Qt::Key_F12);
+        QCOMPARE(m_fx->seams.messages->take(), QStringList{u"Fra-dato er etter til-dato."_s});
+        QCOMPARE(m_reports, QStringList());
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.focusWidget(), from);
+        QVERIFY(press(d, "cmdOK"));
+        QCOMPARE(m_fx->seams.messages->take(), QStringList{u"Fra-dato er etter til-dato."_s});
+        QCOMPARE(m_reports, QStringList());
+        typeOver(child<DateBox>(d, "tdbdTo"), u"31032026"_s);
+        QVERIFY(press(d, "cmdOK"));
+        QCOMPARE(m_reports, QStringList{report});
+        QVERIFY(!d.isVisible());
+    });
 }
 
 void tst_ReportWindows::taxReportNeedsDepartment_data()

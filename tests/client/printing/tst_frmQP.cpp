@@ -5,6 +5,7 @@
 
 #include "controls/PrintDocument.h"
 #include "printing/PrinterAccess.h"
+#include "printing/ReportRenderer.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -40,6 +41,9 @@ private slots:
     void pdfPageSizeFollowsOrientation_data();
     void pdfPageSizeFollowsOrientation();
     void savesCsv();
+    void savedReportStandsOnItsOwn();
+    void suggestedFileName_data();
+    void suggestedFileName();
     void saveCancelledWritesNothing();
     void unwritableFileIsReported();
     void closes_data();
@@ -375,8 +379,8 @@ void tst_frmQP::aTableWiderThanThePageKeepsEveryColumn()
                 0,
                 false);
     vp.setTableCell(PrintDocument::tcRows, 1, 1, 1);
-    const QStringList cells{u"1"_s, u"Kontant"_s, u"STORGATA 12"_s,
-                            u"872,00"_s, u"0,00"_s, u"872,00"_s};
+    const QStringList cells{
+        u"1"_s, u"Kontant"_s, u"STORGATA 12"_s, u"872,00"_s, u"0,00"_s, u"872,00"_s};
     for (int c = 0; c < cells.size(); ++c)
         vp.setTableCell(PrintDocument::tcText, 1, c + 1, cells[c]);
     vp.EndTable();
@@ -431,6 +435,109 @@ void tst_frmQP::savesCsv()
                         "Avdeling;Bel\xC3\xB8p\r\n"
                         "\xC3\x85s sentrum;1 234,50\r\n"
                         "\"B\xC3\xB8ler; \xC3\xB8st\";-7,00\r\n"));
+}
+
+// A report saved as CSV from its preview: its title and information lines come first; the
+// departments that head their blocks in the preview make a column, the blocks one table.
+void tst_frmQP::savedReportStandsOnItsOwn()
+{
+    ScriptedChooser *chooser = installChooser(m_dir.filePath(u"salg"_s));
+    const QStringList markup = {
+        u"T Salg pr. avdeling"_s,
+        u"I Periode: %10.05.2024 - 16.05.2024$Avdeling: %Alle"_s,
+        u"F <1300|>800"_s,
+        u"H MAJORSTUEN|Ordrer"_s,
+        u"G Avdeling%MAJORSTUEN%Dato"_s,
+        u"Z STARTTABLE"_s,
+        u"D 10.05.2024·3"_s,
+        u"D Sum·3"_s,
+        u"Z ENDTABLE"_s,
+        u"H TØYEN|Ordrer"_s,
+        u"G Avdeling%TØYEN%Dato"_s,
+        u"Z STARTTABLE"_s,
+        u"D 11.05.2024·2"_s,
+        u"Z ENDTABLE"_s,
+        u"G "_s,
+        u"X Alle avdelinger"_s,
+        u"H Avdeling|Ordrer"_s,
+        u"Z STARTTABLE"_s,
+        u"D MAJORSTUEN·3"_s,
+        u"Z ENDTABLE"_s,
+    };
+    frmQP window;
+    m_seams->modal->on(u"frmQP"_s, [](QDialog &dialog) {
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(press(dialog, "cmdCsv"));
+        QVERIFY(press(dialog, "cmdExit"));
+    });
+    StartReport(window);
+    for (const QString &line : markup)
+        ReportLine(line);
+    FinishReport();
+    QCOMPARE(chooser->asked,
+             QStringList{u"Eksporter CSV|Salg pr. avdeling 10.05.2024 - 16.05.2024.csv|"
+                         u"CSV-filer (*.csv)"_s});
+    QFile file(m_dir.filePath(u"salg.csv"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(QString::fromUtf8(bytes.mid(3)),
+             u"Salg pr. avdeling\r\n"
+             u"Periode;10.05.2024 - 16.05.2024\r\n"
+             u"Avdeling;Alle\r\n"
+             u"\r\n"
+             u"Avdeling;Dato;Ordrer\r\n"
+             u"MAJORSTUEN;10.05.2024;3\r\n"
+             u"MAJORSTUEN;Sum;3\r\n"
+             u"TØYEN;11.05.2024;2\r\n"
+             u"\r\n"
+             u"Alle avdelinger\r\n"
+             u"\r\n"
+             u"Avdeling;Ordrer\r\n"
+             u"MAJORSTUEN;3\r\n"_s);
+}
+
+void tst_frmQP::suggestedFileName_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("information");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("title and period")
+        << u"Salg pr. vare"_s << u"Periode: %19.04.2024 - 17.05.2024$Avdeling: %Alle"_s
+        << u"Salg pr. vare 19.04.2024 - 17.05.2024.pdf"_s;
+    QTest::newRow("period not first")
+        << u"Kilometer liste"_s << u"Sjåfør: %11 PER$Periode: %10.05.2024 - 16.05.2024"_s
+        << u"Kilometer liste 10.05.2024 - 16.05.2024.pdf"_s;
+    QTest::newRow("one date") << u"Purreliste"_s << u"Forfallsdato t. o. m.: %31.05.2024"_s
+                              << u"Purreliste 31.05.2024.pdf"_s;
+    QTest::newRow("no period") << u"Kunder"_s << u"Utvalg: %Alle"_s << u"Kunder.pdf"_s;
+    QTest::newRow("characters a file name cannot hold")
+        << u"Ut/inn: \"a\"*?<>|"_s << QString() << u"Ut-inn- -a------.pdf"_s;
+    QTest::newRow("no title") << QString() << QString() << u"rapport.pdf"_s;
+}
+
+void tst_frmQP::suggestedFileName()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, information);
+    QFETCH(QString, name);
+    ScriptedChooser *chooser = installChooser(QString());
+    frmQP window;
+    m_seams->modal->on(u"frmQP"_s, [](QDialog &dialog) {
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(press(dialog, "cmdPdf"));
+        QVERIFY(press(dialog, "cmdExit"));
+    });
+    StartReport(window);
+    ReportLine(u"T "_s + title);
+    ReportLine(u"I "_s + information);
+    ReportLine(u"Z STARTTABLE"_s);
+    ReportLine(u"D tekst"_s);
+    ReportLine(u"Z ENDTABLE"_s);
+    FinishReport();
+    QCOMPARE(chooser->asked, QStringList{u"Lagre PDF|"_s + name + u"|PDF-filer (*.pdf)"_s});
 }
 
 void tst_frmQP::saveCancelledWritesNothing()
