@@ -407,6 +407,8 @@ void tst_OrderEntryE2E::alternativeAddress()
     QVERIFY(per > 0);
     ScriptedMessages &messages = *m_seams->messages;
     takeOrder(per, [&](frmOrders &w) {
+        // OK looks the typed street up first; the operator keeps it as typed.
+        act(u"frmSelStreet"_s, [](QDialog &d) { QVERIFY(press(d, "cmdCancel")); });
         act(u"frmNewDelAdr"_s, [&](QDialog &d) {
             child<QLineEdit>(d, "txtDelName")->setText(u"kari hansen"_s);
             child<QLineEdit>(d, "txtDelStreet")->setText(u"tøyengata"_s);
