@@ -52,6 +52,9 @@ SettingsDialog::addNumber(const QString &label, const char *name, const QString 
     const QByteArray display = format.chopped(1) + '0';
     NumberBox *box = m_settings.number(
         makeNumberBox(name, max, format.constData(), display.constData()), setting);
+    // Drive charges, the minimum order and the invoice fee are money: without spin buttons
+    // neither the cursor keys nor the mouse wheel change a setting by accident.
+    box->setSpin(false);
     m_form->addRow(label, box);
     return box;
 }

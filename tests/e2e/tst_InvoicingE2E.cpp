@@ -240,6 +240,9 @@ void tst_InvoicingE2E::invoiceCreditAndPay()
         QCOMPARE(child<QLabel>(d, "lblCust")->text(), u"BYGG OG ANLEGG AS"_s);
         QCOMPARE(child<QLabel>(d, "lblAmount")->text(), u"544,5"_s);
         QCOMPARE(child<DateBox>(d, "tdbdCredDat")->value(), QDate(2024, 5, 17));
+        // Nothing is paid on it, so no question; the server's answer names the credit note.
+        m_seams->messages->expect(u"Kreditnota nr "_s + QString::number(second.toInt() + 1)
+                                  + u" er laget."_s);
         pressKey(d, Qt::Key_F12);
         credited = !d.isVisible() && d.result() == QDialog::Accepted;
     });

@@ -6,6 +6,7 @@
 #include "orders/frmOrders.h"
 #include "registers/frmNECust.h"
 #include "registers/frmNEMerc.h"
+#include "settings/frmCnfInvo.h"
 
 #include <QLineEdit>
 #include <QWheelEvent>
@@ -86,6 +87,8 @@ void tst_MoneyBoxes::keysAndWheelLeaveTheValue_data()
     QTest::newRow("extra discount") << make<frmXDisc>() << u"txtXDisc"_s;
     QTest::newRow("payment") << make<frmRegPay>() << u"tdbnPayed"_s;
     QTest::newRow("customer's discount") << make<frmNECust>() << u"tdbnDiscount"_s;
+    // The settings windows share one way of making their number boxes.
+    QTest::newRow("invoice fee") << make<frmCnfInvo>() << u"tdbnInvoChg"_s;
     for (const char *price : {"Price", "PromoPrice", "NightPrice", "TOPrice", "MorningPrice"}) {
         for (const char *size : {"", "Small"}) {
             const QString name = u"tdbn"_s + QLatin1String(price) + QLatin1String(size);

@@ -408,9 +408,9 @@ void tst_CupsPrinting::refusalIsTold()
     const QString jobsBefore = jobList();
 
     QVERIFY(!PrintOrder(17, printer));
-    const QString message = u"Bestilling nr. 17 ble ikke skrevet ut på skriveren "_s + printer
-                            + u".\n"_s + reason
-                            + u"\nSkriv ut en kopi fra Oversikt (F4) når feilen er rettet."_s;
+    const QString message
+        = u"Bestilling nr. 17 ble ikke skrevet ut på skriveren "_s + printer + u".\n"_s + reason
+          + u"\nSkriv ut en kopi med Kopi (F3) i Oversikt når feilen er rettet."_s;
     QCOMPARE(m_seams->messages->take(), QStringList{message});
     // Nothing waits in the queue to come out later: the scheduler made no job of it.
     QCOMPARE(jobList(), jobsBefore);
