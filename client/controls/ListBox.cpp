@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 ListBox::ListBox(QWidget *parent)
     : QListWidget(parent)
@@ -40,6 +41,18 @@ void ListBox::keyPressEvent(QKeyEvent *event)
         break;
     }
     QListWidget::keyPressEvent(event);
+}
+
+void ListBox::mousePressEvent(QMouseEvent *event)
+{
+    // A click in the empty part of the list would take the selection away and leave only a faint
+    // frame on the row, which the window's keys then do not act on: it only gives the focus.
+    if (singleSelection() && !indexAt(event->position().toPoint()).isValid()) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QListWidget::mousePressEvent(event);
 }
 
 QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex &index,

@@ -13,7 +13,8 @@
 // - the focus coming in never makes a row current without selecting it: a list without a
 //   selection shows no highlighted row;
 // - the first cursor key in a list without a selection selects the first row (End the last);
-// - a click or a key never takes the selection away; the program may (clearSelection()).
+// - a click or a key never takes the selection away, nor does a click below the last row; the
+//   program may (clearSelection()).
 // Lists with multiple or no selection behave as a plain list.
 class ListBox : public QListWidget
 {
@@ -24,6 +25,7 @@ public:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event) const override;
 

@@ -94,6 +94,7 @@ void tst_ListBox::selectionStays_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("Ctrl with a click") << "click";
     QTest::newRow("Ctrl+Space") << "space";
+    QTest::newRow("a click below the rows") << "below";
 }
 
 void tst_ListBox::selectionStays()
@@ -106,6 +107,11 @@ void tst_ListBox::selectionStays()
     if (how == u"click") {
         const QRect row = form.list->visualItemRect(form.list->item(1));
         QTest::mouseClick(form.list->viewport(), Qt::LeftButton, Qt::ControlModifier, row.center());
+    } else if (how == u"below") {
+        const QRect last = form.list->visualItemRect(form.list->item(2));
+        const QPoint below(last.center().x(), last.bottom() + 3 * last.height());
+        QVERIFY(form.list->viewport()->rect().contains(below));
+        QTest::mouseClick(form.list->viewport(), Qt::LeftButton, {}, below);
     } else {
         QTest::keyClick(form.list, Qt::Key_Space, Qt::ControlModifier);
     }
