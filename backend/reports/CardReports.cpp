@@ -60,7 +60,7 @@ void cardTransferReport(CommandContext &c)
                ReportText::card(rows.value(4).toString()),
                rows.value(5).toString().trimmed(),
                rows.value(6).toString().trimmed(),
-               ReportText::amount(fromCents(charged))});
+               ReportText::amountInOre(charged)});
     }
     m.row({QStringLiteral("Sum"),
            QString(),
@@ -69,7 +69,7 @@ void cardTransferReport(CommandContext &c)
            QString(),
            QString(),
            QString(),
-           ReportText::amount(fromCents(sum))});
+           ReportText::amountInOre(sum)});
     m.endTable();
 }
 

@@ -16,11 +16,6 @@ namespace brxserver {
 
 namespace {
 
-QString money(qint64 value)
-{
-    return ReportText::amount(fromCents(value));
-}
-
 // Kilometres as a report shows them: "3" or "3,5".
 QString kilometres(double km)
 {
@@ -150,9 +145,9 @@ void driverStatisticsReport(CommandContext &c)
                QString::number(s.orders),
                QString::number(s.trips.size()),
                kilometres(s.km),
-               money(s.taken),
-               money(-s.extraDiscount),
-               money(s.taken - s.extraDiscount)});
+               ReportText::amountInOre(s.taken),
+               ReportText::amountInOre(-s.extraDiscount),
+               ReportText::amountInOre(s.taken - s.extraDiscount)});
         all.orders += s.orders;
         trips += qint64(s.trips.size());
         all.km += s.km;
@@ -176,9 +171,9 @@ void driverStatisticsReport(CommandContext &c)
            QString::number(all.orders),
            QString::number(trips),
            kilometres(all.km),
-           money(all.taken),
-           money(-all.extraDiscount),
-           money(all.taken - all.extraDiscount)});
+           ReportText::amountInOre(all.taken),
+           ReportText::amountInOre(-all.extraDiscount),
+           ReportText::amountInOre(all.taken - all.extraDiscount)});
     m.endTable();
 }
 

@@ -13,11 +13,6 @@ namespace brxserver {
 
 namespace {
 
-double kroner(qint64 ore)
-{
-    return double(ore) / 100;
-}
-
 QString selectionWhere(const InvoiceSelection &s, QVariantList &binds)
 {
     QString where = QStringLiteral("1 = 1");
@@ -65,8 +60,8 @@ QList<InvoiceEntry> storedInvoices(Database &db, const InvoiceSelection &selecti
         i.due = e.due;
         i.customerKey = e.customerKey;
         i.customer = e.customerName;
-        i.amount = kroner(e.amount);
-        i.paid = e.creditNote ? kroner(e.amount) : kroner(e.payments + e.credited);
+        i.amount = fromCents(e.amount);
+        i.paid = e.creditNote ? fromCents(e.amount) : fromCents(e.payments + e.credited);
         i.creditsNumber = e.creditNote ? e.creditsNumber : 0;
         invoices.append(i);
     }
@@ -102,17 +97,16 @@ void invoiceTable(ReportMarkup &m, const QList<InvoiceEntry> &invoices, bool wit
         if (withPayments)
             cells << amount(i.paid) << amount(i.rest());
         m.row(cells);
-        total += ReportSupport::cents(i.amount);
-        paid += ReportSupport::cents(i.paid);
+        total += cents(i.amount);
+        paid += cents(i.paid);
     }
     QStringList sum{QStringLiteral("Sum"),
                     QString::number(invoices.size()) + QStringLiteral(" fakt."),
                     QString(),
                     QString(),
-                    amount(ReportSupport::fromCents(total))};
+                    ReportText::amountInOre(total)};
     if (withPayments)
-        sum << amount(ReportSupport::fromCents(paid))
-            << amount(ReportSupport::fromCents(total - paid));
+        sum << ReportText::amountInOre(paid) << ReportText::amountInOre(total - paid);
     m.row(sum);
     m.endTable();
 }
@@ -204,7 +198,7 @@ void giroPart(ReportMarkup &m, const Giro &g)
     QList<QStringList> rows{
         {QStringLiteral("Betalingsinformasjon"), u"Fakturanr " + QString::number(g.number)},
         {QStringLiteral("Betalingsfrist"), g.due},
-        {QStringLiteral("Bel\u00F8p"), ReportText::amount(kroner(g.amount))},
+        {QStringLiteral("Bel\u00F8p"), ReportText::amountInOre(g.amount)},
         {QStringLiteral("Til konto"), g.account},
     };
     for (qsizetype i = 0; i < g.payer.size(); ++i)
@@ -254,18 +248,21 @@ void contentTable(ReportMarkup &m, Database &db, const Ledger::Entry &e)
                QString(),
                u"Kreditering av faktura nr " + QString::number(e.creditsNumber) + u" av "
                    + ReportText::date(e.creditsDate),
-               amount(kroner(e.amount))});
+               ReportText::amountInOre(e.amount)});
     } else {
         qint64 listed = 0;
         for (const Ledger::InvoicedOrder &o : Ledger::invoicedOrders(db, e.key)) {
             m.row({ReportText::date(o.date),
                    formatNumber(o.number),
                    o.deliveredTo,
-                   amount(kroner(o.amount))});
+                   ReportText::amountInOre(o.amount)});
             listed += o.amount;
         }
         if (e.fee != 0) {
-            m.row({QString(), QString(), QStringLiteral("Fakturagebyr"), amount(kroner(e.fee))});
+            m.row({QString(),
+                   QString(),
+                   QStringLiteral("Fakturagebyr"),
+                   ReportText::amountInOre(e.fee)});
             listed += e.fee;
         }
         // Orders of a paid invoice may have been cleaned out of the database since; the
@@ -274,9 +271,9 @@ void contentTable(ReportMarkup &m, Database &db, const Ledger::Entry &e)
             m.row({QString(),
                    QString(),
                    QStringLiteral("\u00D8vrige bestillinger"),
-                   amount(kroner(e.amount - listed))});
+                   ReportText::amountInOre(e.amount - listed)});
     }
-    m.row({QStringLiteral("Sum"), QString(), QString(), amount(kroner(e.amount))});
+    m.row({QStringLiteral("Sum"), QString(), QString(), ReportText::amountInOre(e.amount)});
     m.endTable();
     m.text(QString());
 }
@@ -307,7 +304,7 @@ void invoiceLetter(ReportMarkup &m, Database &db, const Ledger::Entry &e, const 
     }
     letterHead(m, QStringLiteral("Faktura"), invoiceFacts(e), e, to, from);
     contentTable(m, db, e);
-    m.text(u"\u00C5 betale: " + ReportText::amount(kroner(e.amount)) + u" innen "
+    m.text(u"\u00C5 betale: " + ReportText::amountInOre(e.amount) + u" innen "
            + ReportText::date(e.due) + u'.');
     if (!from.bankAccount.isEmpty())
         m.text(paymentInstruction(from, e.number));
@@ -358,9 +355,9 @@ void reminderLetter(ReportMarkup &m, Database &db, const Ledger::Entry &e, const
     m.closingRow(true);
     m.table(QStringLiteral("<4700|>1500"),
             {},
-            {{QStringLiteral("Fakturabel\u00F8p"), amount(kroner(e.amount))},
-             {QStringLiteral("Betalt"), amount(kroner(e.payments))},
-             {QStringLiteral("Rest \u00E5 betale"), amount(kroner(e.rest()))}});
+            {{QStringLiteral("Fakturabel\u00F8p"), ReportText::amountInOre(e.amount)},
+             {QStringLiteral("Betalt"), ReportText::amountInOre(e.payments)},
+             {QStringLiteral("Rest \u00E5 betale"), ReportText::amountInOre(e.rest())}});
     m.text(QString());
     if (!from.bankAccount.isEmpty())
         m.text(paymentInstruction(from, e.number));

@@ -192,6 +192,11 @@ QString amount(double value)
            + QStringLiteral("%1").arg(part, 2, 10, QLatin1Char('0'));
 }
 
+QString amountInOre(qint64 ore)
+{
+    return amount(fromCents(ore));
+}
+
 QString quantity(double value)
 {
     if (value == std::floor(value) && std::abs(value) < 1e15)

@@ -75,6 +75,8 @@ namespace ReportText {
 
 // Amount with decimal comma and two decimals, "-" before a negative one: "1234,50".
 QString amount(double value);
+// The same for an amount added up in øre.
+QString amountInOre(qint64 ore);
 // Whole number, or a quantity with two decimals when it has any: "3", "2,50".
 QString quantity(double value);
 // "yyyymmdd" (or a longer stored "yyyymmdd hh:mm:ss") as "dd.mm.yyyy"; other texts unchanged.

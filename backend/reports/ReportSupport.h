@@ -55,10 +55,6 @@ KeyRange lineKeys(Database &db, const KeyRange &orders);
 // "<Alle>" choices: key 0 gives the text "Alle"; otherwise the row's name, nothing when gone.
 std::optional<QString> chosenName(Database &db, const char *table, const char *column, qint64 key);
 
-// Amounts in øre, from protocol/Numbers.h, under the names the invoice reports use.
-using brxserver::cents;
-using brxserver::fromCents;
-
 } // namespace ReportSupport
 
 } // namespace brxserver

@@ -20,11 +20,6 @@ namespace brxserver {
 
 namespace {
 
-QString money(qint64 value)
-{
-    return ReportText::amount(fromCents(value));
-}
-
 // The customers' order discount (DISCAMT) of the orders of the period that are not cancelled,
 // of one department and one user where they are chosen (0: all), in øre.
 qint64 customerDiscount(CommandContext &c,
@@ -223,7 +218,12 @@ void salesPerMerchandiseReport(CommandContext &c)
     double quantity = 0;
     qint64 amount = 0;
     for (const Line &l : std::as_const(shown)) {
-        m.row({l.group, l.code, l.name, l.size, ReportText::quantity(l.quantity), money(l.amount)});
+        m.row({l.group,
+               l.code,
+               l.name,
+               l.size,
+               ReportText::quantity(l.quantity),
+               ReportText::amountInOre(l.amount)});
         quantity += l.quantity;
         amount += l.amount;
     }
@@ -232,7 +232,7 @@ void salesPerMerchandiseReport(CommandContext &c)
            QString(),
            QString(),
            ReportText::quantity(quantity),
-           money(amount)});
+           ReportText::amountInOre(amount)});
     // The lines are summed before the customers' order discount, the sales per department after
     // it: the discount of the same orders, and what is left, reconcile the two. It belongs to
     // whole orders, not to merchandise groups, so it is left out when one group is chosen.
@@ -243,13 +243,13 @@ void salesPerMerchandiseReport(CommandContext &c)
                QString(),
                QString(),
                QString(),
-               money(-discount)});
+               ReportText::amountInOre(-discount)});
         m.row({QStringLiteral("Sum etter rabatt"),
                QString(),
                QString(),
                QString(),
                QString(),
-               money(amount - discount)});
+               ReportText::amountInOre(amount - discount)});
     }
     m.endTable();
 }
@@ -340,12 +340,12 @@ void salesPerDepartmentReport(CommandContext &c)
     const auto cellsOf = [](const QString &label, const Day &d) {
         return QStringList{label,
                            QString::number(d.orders),
-                           money(d.goods),
-                           money(d.driveCharges),
-                           money(d.taken - d.goods - d.driveCharges),
-                           money(d.taken),
-                           money(-d.extraDiscount),
-                           money(d.taken - d.extraDiscount)};
+                           ReportText::amountInOre(d.goods),
+                           ReportText::amountInOre(d.driveCharges),
+                           ReportText::amountInOre(d.taken - d.goods - d.driveCharges),
+                           ReportText::amountInOre(d.taken),
+                           ReportText::amountInOre(-d.extraDiscount),
+                           ReportText::amountInOre(d.taken - d.extraDiscount)};
     };
     const QStringList header = {QStringLiteral("Dato"),
                                 QStringLiteral("Ordrer"),

@@ -17,11 +17,6 @@ namespace brxserver {
 
 namespace {
 
-QString money(qint64 value)
-{
-    return ReportText::amount(fromCents(value));
-}
-
 // The amounts of orders in øre: without VAT and the VAT at either rate, the rounding, and the
 // sum of them all, which is what the customers paid.
 struct TaxSum
@@ -49,12 +44,12 @@ struct TaxSum
     qint64 total() const { return netFull + taxFull + netHalf + taxHalf + rounding; }
     QStringList cells() const
     {
-        return {money(netFull),
-                money(taxFull),
-                money(netHalf),
-                money(taxHalf),
-                money(rounding),
-                money(total())};
+        return {ReportText::amountInOre(netFull),
+                ReportText::amountInOre(taxFull),
+                ReportText::amountInOre(netHalf),
+                ReportText::amountInOre(taxHalf),
+                ReportText::amountInOre(rounding),
+                ReportText::amountInOre(total())};
     }
 };
 
@@ -189,14 +184,18 @@ void taxSummaryReport(CommandContext &c)
         if (sums.gross == 0)
             continue;
         m.row({formatNumber(rate).replace(u'.', u',') + u" %",
-               money(sums.net),
-               money(sums.vat()),
-               money(sums.gross)});
+               ReportText::amountInOre(sums.net),
+               ReportText::amountInOre(sums.vat()),
+               ReportText::amountInOre(sums.gross)});
     }
     const VatByRate::Rate rates = byRate.sum();
-    m.row({QStringLiteral("Sum"), money(rates.net), money(rates.vat()), money(rates.gross)});
+    m.row({QStringLiteral("Sum"),
+           ReportText::amountInOre(rates.net),
+           ReportText::amountInOre(rates.vat()),
+           ReportText::amountInOre(rates.gross)});
     m.endTable();
-    m.text(u"Avrunding: " + money(all.rounding) + u"   Sum innbetalt: " + money(all.total()));
+    m.text(u"Avrunding: " + ReportText::amountInOre(all.rounding) + u"   Sum innbetalt: "
+           + ReportText::amountInOre(all.total()));
 }
 
 } // namespace brxserver
