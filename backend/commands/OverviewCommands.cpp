@@ -28,11 +28,6 @@ QString cancelAfterSettlement()
     return QStringLiteral("Bestillingen kan ikke annuleres etter ansattoppgjør");
 }
 
-QString changeAfterSettlement()
-{
-    return QStringLiteral("Endring er ikke tillatt etter ansattoppgjør");
-}
-
 QString notDrivenOut()
 {
     return QStringLiteral("Bestillingen er ikke utkjørt og kan derfor ikke endres");
@@ -288,7 +283,7 @@ void changeDriver(CommandContext &c)
         if (stored.value(3).toString() == u"T")
             c.answer.setMessage(cancelledNoChange());
         else if (stored.value(2).toDouble() >= SettledStatus)
-            c.answer.setMessage(changeAfterSettlement());
+            c.answer.setMessage(Texts::changeAfterSettlement());
         else if (oldDriver == 0)
             c.answer.setMessage(notDrivenOut());
     }
