@@ -18,8 +18,13 @@ Record::Fetch Record::GetRecord(double key)
 
 Exchange Record::Update()
 {
+    return Update(QString());
+}
+
+Exchange Record::Update(const QString &parameters)
+{
     double key = number(0);
-    const Exchange outcome = PutRecordText(tableName(), key, recordTextToSend());
+    const Exchange outcome = PutRecordText(tableName(), key, recordTextToSend(), parameters);
     if (outcome != Exchange::Answered)
         return outcome;
     setKey(key);

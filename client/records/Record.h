@@ -27,6 +27,9 @@ public:
     // the changed flags are cleared, whatever the answer said; without an answer they stay, and
     // nothing is known about whether the row was saved.
     Exchange Update();
+    // The same save with parameters beside the record, for a server that reads them (an order's
+    // send identity); a server that does not simply saves the record.
+    Exchange Update(const QString &parameters);
     // Nothing to free: the object owns only its values.
     void Cleanup() {}
 

@@ -13,10 +13,11 @@ Exchange GetRecordText(const QString &table, double key, QString &record)
     return outcome;
 }
 
-Exchange PutRecordText(const QString &table, double &key, const QString &record)
+Exchange
+PutRecordText(const QString &table, double &key, const QString &record, const QString &parameters)
 {
     const bool wasNew = key == 0;
-    const Exchange outcome = ServerRequest(7, QString(), QString(), table, key, record);
+    const Exchange outcome = ServerRequest(7, QString(), parameters, table, key, record);
     if (outcome == Exchange::Answered && wasNew && answerRows().size() == 1)
         key = LeadingNumber(answerRows().first());
     return outcome;

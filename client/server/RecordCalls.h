@@ -13,7 +13,11 @@ Exchange GetRecordText(const QString &table, double key, QString &record);
 // becomes the numeric value of the answer's row when exactly one row came; any other key, or
 // any other answer, leaves it as it was. Without an answer nothing says whether the row was
 // saved.
-Exchange PutRecordText(const QString &table, double &key, const QString &record);
+// The parameters travel in <e>; a save normally has none (see Record::Update).
+Exchange PutRecordText(const QString &table,
+                       double &key,
+                       const QString &record,
+                       const QString &parameters = QString());
 
 // The report request's exchange (kind 8): the report lines go to the installed report-line sink
 // while the answer is cut (see ReportLines.h).

@@ -35,6 +35,21 @@ Exchange &lastOutcome()
 
 } // namespace
 
+KeepProgramOnGiveUp::KeepProgramOnGiveUp()
+{
+    ++gKeepProgramOnGiveUp;
+}
+
+KeepProgramOnGiveUp::~KeepProgramOnGiveUp()
+{
+    --gKeepProgramOnGiveUp;
+}
+
+bool programKeptOnGiveUp()
+{
+    return gKeepProgramOnGiveUp > 0;
+}
+
 Exchange lastExchange()
 {
     return lastOutcome();

@@ -23,6 +23,22 @@ Exchange ServerRequest(int kind,
                        double key,
                        const QString &record);
 
+// While one lives, an exchange that gives up ("Avbryt" in the connection-problem window, or no
+// answer within the time limit) ends as Failed without a message and without ending the
+// program: the caller keeps its work on screen and tells the user. Without one, giving up ends
+// the program as it always has. The order window holds one while it sends an order.
+class KeepProgramOnGiveUp
+{
+public:
+    KeepProgramOnGiveUp();
+    ~KeepProgramOnGiveUp();
+    KeepProgramOnGiveUp(const KeepProgramOnGiveUp &) = delete;
+    KeepProgramOnGiveUp &operator=(const KeepProgramOnGiveUp &) = delete;
+};
+
+// True while a KeepProgramOnGiveUp guard lives.
+bool programKeptOnGiveUp();
+
 // How the last call of ServerRequest that has returned ended; for calls that return a value
 // (GetStrField, GetSysStr, ...) and callers that must decide something from it. A call refused
 // inside a running exchange returns before that exchange, which then sets its own outcome.

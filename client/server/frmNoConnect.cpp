@@ -1,5 +1,6 @@
 #include "frmNoConnect.h"
 
+#include "ServerRequest.h"
 #include "TransportSettings.h"
 #include "TransportState.h"
 
@@ -82,6 +83,8 @@ void frmNoConnect::endProgram()
 {
     m_timer->stop();
     m_ending = true;
-    EndProgram();
+    // While an order is on screen giving up only ends the exchange; the order window keeps it.
+    if (!programKeptOnGiveUp())
+        EndProgram();
     reject();
 }

@@ -2,6 +2,7 @@
 
 #include "AnswerCutting.h"
 #include "RequestText.h"
+#include "ServerRequest.h"
 #include "TlsProblems.h"
 #include "TransportSettings.h"
 #include "TransportState.h"
@@ -282,6 +283,10 @@ void frmSock::giveUp()
     if (m_phase == Phase::Done)
         return;
     finish(QDialog::Rejected);
+    if (programKeptOnGiveUp()) {
+        WriteLog(QStringLiteral("No answer in time; the caller keeps its work"));
+        return;
+    }
     ShowError(QStringLiteral("Programmet får ikke kontakt med serveren.\n"
                              "Kontroler din internet forbindelse."));
     EndProgram();

@@ -45,6 +45,8 @@ private slots:
     void waitWindowStartsOutOfSightEveryTime();
     void connectFailuresThenSuccess();
     void userGivesUpAfterThirdFailure();
+    void giveUpKeepsProgramWhileGuarded_data();
+    void giveUpKeepsProgramWhileGuarded();
     void unreachableServer_data();
     void unreachableServer();
     void messageShownWithTransportWindowGone();
@@ -387,6 +389,55 @@ void tst_Transport::userGivesUpAfterThirdFailure()
     QCOMPARE(windows, 3);
     QCOMPARE(seams.endings, QList<int>{0});
     QVERIFY(seams.messages->shown.isEmpty());
+    QVERIFY(answerRows().isEmpty());
+}
+
+void tst_Transport::giveUpKeepsProgramWhileGuarded_data()
+{
+    QTest::addColumn<bool>("refuse"); // true: Avbryt at the third failed connect; false: silence
+    QTest::addColumn<bool>("guarded");
+    QTest::newRow("Avbryt, guarded: the exchange fails, the program stays") << true << true;
+    QTest::newRow("Avbryt, unguarded: the program ends") << true << false;
+    QTest::newRow("no answer, guarded: fails without a message") << false << true;
+    QTest::newRow("no answer, unguarded: message and end") << false << false;
+}
+
+void tst_Transport::giveUpKeepsProgramWhileGuarded()
+{
+    QFETCH(bool, refuse);
+    QFETCH(bool, guarded);
+    transportTimings().answerMs = 300;
+    TestSeams seams;
+    seams.modal->letRun(u"frmSock"_s);
+    TestServer server;
+    gServerHost = server.address();
+    if (refuse) {
+        server.refuse();
+    } else {
+        TestServer::Reply reply;
+        reply.silent = true;
+        server.setReply(reply);
+    }
+    int windows = 0;
+    seams.modal->on(u"frmNoConnect"_s, [&](QDialog &dialog) {
+        if (++windows == 3)
+            QVERIFY(press(dialog, "cmdEnd"));
+    });
+
+    std::optional<KeepProgramOnGiveUp> guard;
+    if (guarded)
+        guard.emplace();
+    QCOMPARE(programKeptOnGiveUp(), guarded);
+    QCOMPARE(request(), Exchange::Failed);
+    guard.reset();
+    QVERIFY(!programKeptOnGiveUp());
+
+    QCOMPARE(seams.endings, guarded ? QList<int>{} : QList<int>{0});
+    const QStringList expected = guarded || refuse
+                                     ? QStringList{}
+                                     : QStringList{u"Programmet får ikke kontakt med serveren.\n"
+                                                   u"Kontroler din internet forbindelse."_s};
+    QCOMPARE(seams.messages->take(), expected);
     QVERIFY(answerRows().isEmpty());
 }
 
