@@ -1,7 +1,5 @@
 #include "WindowUtils.h"
 
-#include "controls/DateBox.h"
-
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
@@ -46,12 +44,4 @@ void SelectItemByKey(QListWidget &list, double key, bool selectFirst)
     }
     if (selectFirst && list.count() > 0)
         list.setCurrentRow(0);
-}
-
-void SetupDateBox(DateBox &box)
-{
-    box.setInputFormat(QStringLiteral("dd.mm.yyyy"));
-    box.setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
-    box.setSpin(false);
-    box.setValidationMode(1);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-class DateBox;
 class QComboBox;
 class QListWidget;
 class QWidget;
@@ -13,6 +12,3 @@ void CenterForm(QWidget &window);
 // matches and selectFirst is set, selects the first entry of a non-empty list.
 void SelectItemByKey(QComboBox &box, double key, bool selectFirst = false);
 void SelectItemByKey(QListWidget &list, double key, bool selectFirst = false);
-
-// Input and display format "dd.mm.yyyy", no spin buttons, validation mode 1.
-void SetupDateBox(DateBox &box);

@@ -395,3 +395,11 @@ void DateBox::pickDate(const QDate &date)
     if (!hasFocus())
         setFocus(Qt::OtherFocusReason);
 }
+
+void SetupDateBox(DateBox &box)
+{
+    box.setInputFormat(QStringLiteral("dd.mm.yyyy"));
+    box.setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
+    box.setSpin(false);
+    box.setValidationMode(1);
+}

@@ -83,3 +83,7 @@ private:
     QCalendarWidget *m_calendar = nullptr;
     QLabel *m_heading = nullptr;
 };
+
+// How every window sets up its date boxes: input and display format "dd.mm.yyyy", no spin
+// buttons, validation mode 1.
+void SetupDateBox(DateBox &box);

@@ -3,7 +3,6 @@
 #include "InvoiceAnswers.h"
 
 #include "common/Messages.h"
-#include "common/WindowUtils.h"
 #include "controls/DateBox.h"
 #include "controls/NumberBox.h"
 #include "core/Dates.h"

@@ -3,7 +3,6 @@
 #include "InvoiceAnswers.h"
 
 #include "common/Messages.h"
-#include "common/WindowUtils.h"
 #include "controls/DateBox.h"
 #include "core/Dates.h"
 #include "core/RegisterRules.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/RegisterDialog.h"
+#include "dialogs/RegisterDialog.h"
 
 class DateBox;
 class QPushButton;

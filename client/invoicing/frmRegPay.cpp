@@ -4,7 +4,6 @@
 
 #include "common/Clock.h"
 #include "common/Messages.h"
-#include "common/WindowUtils.h"
 #include "controls/DateBox.h"
 #include "controls/NumberBox.h"
 #include "core/Dates.h"

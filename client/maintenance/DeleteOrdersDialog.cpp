@@ -1,7 +1,6 @@
 #include "DeleteOrdersDialog.h"
 
 #include "common/Messages.h"
-#include "common/WindowUtils.h"
 #include "controls/DateBox.h"
 #include "core/Dates.h"
 #include "server/GenericCalls.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/RegisterDialog.h"
+#include "dialogs/RegisterDialog.h"
 
 // The administrator's clean-up: deleting cancelled orders, or all orders, up to a date, each in
 // a window of its own.

@@ -19,12 +19,12 @@
 #include "records/C_CUST.h"
 #include "records/C_ORDELIN.h"
 #include "records/C_ORDERS.h"
-#include "registers/frmNECust.h"
 #include "server/GenericCalls.h"
 #include "state/GlobalState.h"
 #include "state/LocalFiles.h"
 #include "state/OrderState.h"
 #include "state/RegisterState.h"
+#include "state/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -182,7 +182,7 @@ void showAltAddress(frmOrders &w)
 void editCustomer(frmOrders &w)
 {
     SelectedCustKey = OrderCustKey;
-    openModally<frmNECust>();
+    openWindow(u"frmNECust"_s);
     letEventsRun();
     showCustomer(w, false);
 }

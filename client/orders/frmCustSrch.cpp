@@ -2,8 +2,6 @@
 
 #include "CallerId.h"
 
-#include "registers/frmNECust.h"
-
 #include "common/Clock.h"
 #include "common/Messages.h"
 #include "common/WindowUtils.h"
@@ -219,7 +217,9 @@ void frmCustSrch::cmdNewCust_Click()
     SelectedCustKey = 0;
     CustSearchText = m_txtSrch->text().trimmed();
     NewCustKey = 0;
-    openModally<frmNECust>();
+    // The customer window belongs to the registers; it hands the saved customer back in
+    // NewCustKey.
+    openWindow(u"frmNECust"_s);
     if (NewCustKey != 0) {
         SelectedCustKey = NewCustKey;
         takeOrder();

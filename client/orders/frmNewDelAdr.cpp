@@ -1,10 +1,9 @@
 #include "frmNewDelAdr.h"
 
-#include "registers/frmSelStreet.h"
-
 #include "state/GlobalState.h"
 #include "state/OrderState.h"
 #include "state/RegisterState.h"
+#include "state/WindowRegistry.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -26,6 +25,29 @@ constexpr int kUnlimited = 32767;
 QString stored(const QLineEdit *field)
 {
     return field->text().trimmed().toUpper();
+}
+
+// Opens the street selector of the registers, by name, for the typed street and, when a street
+// was chosen, writes its name, map reference, postcode and city into the four fields. The
+// selector hands its choice back in the register state, the street's department in SelDepaKey.
+// True when a street was chosen.
+bool pickStreet(const QString &typed,
+                QLineEdit &street,
+                QLineEdit &mapRef,
+                QLineEdit &postCode,
+                QLineEdit &city)
+{
+    gStreetSearchText = typed.trimmed().toUpper();
+    if (!openWindow(u"frmSelStreet"_s))
+        return false;
+    QCoreApplication::processEvents();
+    if (gSelStreetName.isEmpty())
+        return false;
+    street.setText(gSelStreetName);
+    mapRef.setText(gSelStreetMapRef);
+    postCode.setText(gSelStreetPostCode);
+    city.setText(gSelStreetCity);
+    return true;
 }
 
 } // namespace
@@ -124,7 +146,7 @@ void frmNewDelAdr::lookUpStreet()
         return;
     // Nothing chosen: the street stays as typed, and is looked up again when next left. A
     // choice leaves the street's department in SelDepaKey for the order window.
-    if (!PickStreet(street, *m_txtDelStreet, *m_txtDelMapRef, *m_txtDelPostCode, *m_txtDelCity))
+    if (!pickStreet(street, *m_txtDelStreet, *m_txtDelMapRef, *m_txtDelPostCode, *m_txtDelCity))
         return;
     m_rememberedStreet = m_txtDelStreet->text();
     m_streetDepaKey = SelDepaKey;

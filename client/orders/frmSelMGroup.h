@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/RegisterPicker.h"
+#include "dialogs/RegisterPicker.h"
 
 // Picks a merchandise group when the text typed as a merchandise number matched none: leaves the
 // group's key in DlgMGroupKey, 0 when none was picked.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/RegisterPicker.h"
+#include "dialogs/RegisterPicker.h"
 
 // Picks a merchandise of the group DlgMercGroupKey for an order line: leaves its key in
 // DlgMercKeyChosen, 0 when none was picked.

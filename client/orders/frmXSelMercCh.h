@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/RegisterDialog.h"
+#include "dialogs/RegisterDialog.h"
 
 // Asks which choice of a merchandise's choice list DlgChoiceList (1 or 2) goes with the order
 // line; the merchandise is DlgMercKey, its name (DlgMercName) stands above the list. Leaves the

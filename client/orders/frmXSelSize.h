@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/RegisterDialog.h"
+#include "dialogs/RegisterDialog.h"
 
 // Asks for the size of a merchandise that comes in two: "Stor" or "Medium". Leaves the answer in
 // DlgSize: 1 large, 2 medium, 0 when the window was cancelled. The merchandise's name

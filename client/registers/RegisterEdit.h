@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RegisterDialog.h"
+#include "dialogs/RegisterDialog.h"
 
 class QHBoxLayout;
 class Record;

@@ -8,6 +8,8 @@
 #include "frmLiMerc.h"
 #include "frmLiStreet.h"
 #include "frmLiUser.h"
+#include "frmNECust.h"
+#include "frmSelStreet.h"
 #include "frmXSelDepa.h"
 
 #include "state/WindowRegistry.h"
@@ -23,4 +25,9 @@ void RegisterRegisterWindows()
     registerWindow(QStringLiteral("frmLiMerc"), openModally<frmLiMerc>);
     registerWindow(QStringLiteral("frmLiStreet"), openModally<frmLiStreet>);
     registerWindow(QStringLiteral("frmXSelDepa"), openModally<frmXSelDepa>);
+    // Opened by order taking: a customer to edit or make (SelectedCustKey, CustSearchText; the
+    // saved one in NewCustKey), a typed street to choose (gStreetSearchText; the choice in
+    // gSelStreetName and the rest, its department in SelDepaKey).
+    registerWindow(QStringLiteral("frmNECust"), openModally<frmNECust>);
+    registerWindow(QStringLiteral("frmSelStreet"), openModally<frmSelStreet>);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FieldBinding.h"
-#include "RegisterDialog.h"
+#include "dialogs/RegisterDialog.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RegisterPicker.h"
+#include "dialogs/RegisterPicker.h"
 
 class QLineEdit;
 

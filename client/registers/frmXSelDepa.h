@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RegisterPicker.h"
+#include "dialogs/RegisterPicker.h"
 
 // Picks a department before the department-orders window: leaves its key in SelDepaKey, 0 when
 // none was picked.

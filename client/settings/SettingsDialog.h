@@ -2,7 +2,7 @@
 
 #include "SettingsBinding.h"
 
-#include "registers/RegisterDialog.h"
+#include "dialogs/RegisterDialog.h"
 
 class NumberBox;
 class QCheckBox;

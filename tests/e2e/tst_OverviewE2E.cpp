@@ -2,9 +2,9 @@
 
 #include "app/ServerLogin.h"
 #include "controls/DateBox.h"
+#include "dialogs/RegisterDialog.h"
 #include "followup/frmOV.h"
 #include "records/C_ORDERS.h"
-#include "registers/RegisterDialog.h"
 #include "server/GenericCalls.h"
 #include "state/FollowupState.h"
 #include "state/GlobalState.h"

@@ -24,7 +24,8 @@ namespace {
 const QStringList kNotMadeYet = {};
 
 // Windows that other windows open by name, not the main menu or the login window.
-const QStringList kOpenedByWindows = {u"frmOrders"_s, u"frmShowOrder"_s};
+const QStringList kOpenedByWindows
+    = {u"frmOrders"_s, u"frmShowOrder"_s, u"frmNECust"_s, u"frmSelStreet"_s};
 
 QStringList sorted(QStringList names)
 {

@@ -1,7 +1,4 @@
-#include "common/WindowUtils.h"
 #include "core/Dates.h"
-
-#include "controls/DateBox.h"
 
 #include <QTest>
 
@@ -15,7 +12,6 @@ private slots:
     void dateToYmd();
     void ymdToDisplay_data();
     void ymdToDisplay();
-    void setupDateBox();
 };
 
 void tst_Dates::dateFromYmd_data()
@@ -76,21 +72,6 @@ void tst_Dates::ymdToDisplay()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(YmdToDisplay(text), expected);
-}
-
-void tst_Dates::setupDateBox()
-{
-    DateBox box;
-    box.setValue(QDate(2026, 12, 7));
-    SetupDateBox(box);
-    QCOMPARE(box.inputFormat(), QStringLiteral("dd.mm.yyyy"));
-    QCOMPARE(box.displayFormat(), QStringLiteral("dd.mm.yyyy"));
-    QCOMPARE(box.spin(), false);
-    QCOMPARE(box.validationMode(), 1);
-    QCOMPARE(box.text(), QStringLiteral("07.12.2026"));
-    QCOMPARE(DateToYmd(box.value()), QStringLiteral("20261207"));
-    box.clear();
-    QCOMPARE(DateToYmd(box.value()), QString());
 }
 
 QTEST_MAIN(tst_Dates)

@@ -1,4 +1,5 @@
 #include "controls/DateBox.h"
+#include "core/Dates.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -76,6 +77,7 @@ private slots:
     void calendarPickByKeyboard();
     void calendarPickByMouse();
     void calendarEscape();
+    void setupDateBox();
 };
 
 void tst_DateBox::typing_data()
@@ -462,6 +464,21 @@ void tst_DateBox::calendarEscape()
     QVERIFY(!form.popup()->isVisible());
     QCOMPARE(form.box->value(), QDate(2026, 12, 7));
     QVERIFY(form.box->hasFocus());
+}
+
+void tst_DateBox::setupDateBox()
+{
+    DateBox box;
+    box.setValue(QDate(2026, 12, 7));
+    SetupDateBox(box);
+    QCOMPARE(box.inputFormat(), QStringLiteral("dd.mm.yyyy"));
+    QCOMPARE(box.displayFormat(), QStringLiteral("dd.mm.yyyy"));
+    QCOMPARE(box.spin(), false);
+    QCOMPARE(box.validationMode(), 1);
+    QCOMPARE(box.text(), QStringLiteral("07.12.2026"));
+    QCOMPARE(DateToYmd(box.value()), QStringLiteral("20261207"));
+    box.clear();
+    QCOMPARE(DateToYmd(box.value()), QString());
 }
 
 QTEST_MAIN(tst_DateBox)

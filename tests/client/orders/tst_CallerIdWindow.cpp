@@ -4,6 +4,7 @@
 
 #include "orders/CallerId.h"
 #include "orders/frmCustSrch.h"
+#include "registers/RegisterWindows.h"
 #include "state/GlobalState.h"
 #include "state/OrderState.h"
 #include "state/RegisterState.h"
@@ -87,6 +88,8 @@ void tst_CallerIdWindow::init()
     SelectedCustKey = -1;
     NewCustKey = 0;
     m_orders.clear();
+    // The customer window opens by name.
+    RegisterRegisterWindows();
     registerWindow(u"frmOrders"_s, [this] {
         m_orders << SelectedCustKey;
         QDialog order;

@@ -1,6 +1,7 @@
 #include "../registers/RegisterFixture.h"
 
 #include "orders/frmCustSrch.h"
+#include "registers/RegisterWindows.h"
 #include "state/GlobalState.h"
 #include "state/OrderState.h"
 #include "state/RegisterState.h"
@@ -59,6 +60,8 @@ void tst_frmCustSrch::init()
     NewCustKey = 0;
     CustSearchText.clear();
     m_orders.clear();
+    // The customer window opens by name.
+    RegisterRegisterWindows();
     registerWindow(u"frmOrders"_s, [this] { m_orders << SelectedCustKey; });
 }
 

@@ -2,9 +2,11 @@
 #include "LiveServer.h"
 
 #include "orders/frmNewDelAdr.h"
+#include "registers/RegisterWindows.h"
 #include "state/GlobalState.h"
 #include "state/OrderState.h"
 #include "state/RegisterState.h"
+#include "state/WindowRegistry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,11 +119,14 @@ void tst_frmNewDelAdr::init()
     gCheckStreets = true;
     SelDepaKey = 0;
     m_searched.clear();
+    // The street selector opens by name.
+    RegisterRegisterWindows();
 }
 
 void tst_frmNewDelAdr::cleanup()
 {
     m_fx.reset();
+    unregisterAllWindows();
 }
 
 void tst_frmNewDelAdr::open(frmNewDelAdr &window)

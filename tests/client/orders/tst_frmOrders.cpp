@@ -6,9 +6,11 @@
 #include "orders/frmOrders.h"
 #include "records/C_CUST.h"
 #include "records/C_ORDERS.h"
+#include "registers/RegisterWindows.h"
 #include "state/GlobalState.h"
 #include "state/OrderState.h"
 #include "state/RegisterState.h"
+#include "state/WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,11 +124,14 @@ void tst_frmOrders::init()
     m_fx = std::make_unique<RegisterFixture>();
     gCompanyID = u"1000"_s;
     SelectedCustKey = 7;
+    // The customer window opens by name.
+    RegisterRegisterWindows();
 }
 
 void tst_frmOrders::cleanup()
 {
     m_fx.reset();
+    unregisterAllWindows();
 }
 
 void tst_frmOrders::open(frmOrders &window, const Fields &cust, const QByteArray &departments,

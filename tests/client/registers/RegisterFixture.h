@@ -4,7 +4,7 @@
 #include "TestServer.h"
 #include "WidgetHelpers.h"
 
-#include "registers/RegisterDialog.h"
+#include "dialogs/RegisterDialog.h"
 #include "state/GlobalState.h"
 #include "state/StateReset.h"
 

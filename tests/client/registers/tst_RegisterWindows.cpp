@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-// The main menu opens the register windows by name, each modally.
+// The main menu and order taking open the register windows by name, each modally.
 class tst_RegisterWindows : public QObject
 {
     Q_OBJECT
@@ -28,7 +28,9 @@ void tst_RegisterWindows::opensModally_data()
                            "frmLiDepa",
                            "frmLiUser",
                            "frmLiStreet",
-                           "frmXSelDepa"};
+                           "frmXSelDepa",
+                           "frmNECust",
+                           "frmSelStreet"};
     for (const char *name : names)
         QTest::newRow(name) << QString::fromLatin1(name);
 }
