@@ -20,6 +20,7 @@
 #include "common/Files.h"
 #include "common/Messages.h"
 #include "common/Modal.h"
+#include "common/QtMessages.h"
 #include "registers/RegisterWindows.h"
 
 #include <QApplication>
@@ -149,6 +150,7 @@ QString LoadQtTranslations()
 
 int Main()
 {
+    setMessageHandler(makeQtMessageHandler());
     LoadQtTranslations();
     RunStartupSteps(QCoreApplication::applicationDirPath());
     RegisterAllWindows();
