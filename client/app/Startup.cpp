@@ -21,6 +21,7 @@
 #include "common/Messages.h"
 #include "common/Modal.h"
 #include "common/QtMessages.h"
+#include "dialogs/TransportWindows.h"
 #include "registers/RegisterWindows.h"
 
 #include <QApplication>
@@ -151,6 +152,7 @@ QString LoadQtTranslations()
 int Main()
 {
     setMessageHandler(makeQtMessageHandler());
+    installTransportWindows();
     LoadQtTranslations();
     RunStartupSteps(QCoreApplication::applicationDirPath());
     RegisterAllWindows();
