@@ -1,6 +1,7 @@
 #include "app/ServerLogin.h"
 #include "app/Startup.h"
 #include "app/frmMainMenu.h"
+#include "dialogs/ListFilling.h"
 #include "followup/frmDepaOrde.h"
 #include "printing/PrinterAccess.h"
 #include "records/C_ORDELIN.h"

@@ -3,6 +3,7 @@
 #include "app/frmMainMenu.h"
 #include "controls/DateBox.h"
 #include "controls/NumberBox.h"
+#include "dialogs/ListFilling.h"
 #include "records/C_ORDELIN.h"
 #include "records/C_ORDERS.h"
 #include "registers/RegisterDialog.h"

@@ -3,6 +3,7 @@
 #include "app/frmMainMenu.h"
 #include "controls/Grid.h"
 #include "controls/NumberBox.h"
+#include "dialogs/ListFilling.h"
 #include "orders/OrderWindows.h"
 #include "orders/frmOrders.h"
 #include "printing/ReceiptFile.h"

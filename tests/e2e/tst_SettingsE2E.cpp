@@ -3,6 +3,7 @@
 #include "app/frmMainMenu.h"
 #include "controls/Grid.h"
 #include "controls/NumberBox.h"
+#include "dialogs/ListFilling.h"
 #include "orders/frmOrders.h"
 #include "registers/RegisterDialog.h"
 #include "server/GenericCalls.h"
