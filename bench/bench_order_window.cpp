@@ -4,6 +4,7 @@
 // department, each one exchange, and the central-copy question).
 #include "app/ServerLogin.h"
 #include "controls/Grid.h"
+#include "dialogs/ListFilling.h"
 #include "orders/OrderLines.h"
 #include "orders/Orders.h"
 #include "orders/frmOrders.h"

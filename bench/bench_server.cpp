@@ -1,6 +1,7 @@
 // The server link's costs: one small exchange against a raw socket doing the same, cutting and
 // listing the largest answer there may be, and the CPU the client burns while it waits.
 #include "core/AnswerBuffers.h"
+#include "dialogs/ListFilling.h"
 #include "server/AnswerCutting.h"
 #include "server/ListCalls.h"
 #include "server/RequestText.h"

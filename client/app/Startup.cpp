@@ -20,6 +20,8 @@
 #include "common/Files.h"
 #include "common/Messages.h"
 #include "common/Modal.h"
+#include "common/QtMessages.h"
+#include "dialogs/TransportWindows.h"
 #include "registers/RegisterWindows.h"
 
 #include <QApplication>
@@ -149,6 +151,8 @@ QString LoadQtTranslations()
 
 int Main()
 {
+    setMessageHandler(makeQtMessageHandler());
+    installTransportWindows();
     LoadQtTranslations();
     RunStartupSteps(QCoreApplication::applicationDirPath());
     RegisterAllWindows();

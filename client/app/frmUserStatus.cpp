@@ -1,6 +1,7 @@
 #include "frmUserStatus.h"
 
 #include "common/WindowUtils.h"
+#include "dialogs/ListFilling.h"
 #include "server/GenericCalls.h"
 
 #include <QFontDatabase>

@@ -1,39 +1,32 @@
 #include "Messages.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QDebug>
 
 namespace {
 
-class QtMessages final : public MessageHandler
+// What a program without windows does with a message: it writes it to the error output, where
+// the person running it sees it, and takes the default answer for a question.
+class UnshownMessages final : public MessageHandler
 {
 public:
-    void message(const QString &text) override { show(text); }
-    void error(const QString &text) override { show(text); }
+    void message(const QString &text) override { write(text); }
+    void error(const QString &text) override { write(text); }
     bool question(const QString &text, bool noIsDefault) override
     {
-        QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kProgramTitle), text,
-                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-        // The users read Norwegian; Qt's own captions are English unless translated.
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ja"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("&Nei"));
-        box.setDefaultButton(noIsDefault ? QMessageBox::No : QMessageBox::Yes);
-        return box.exec() == QMessageBox::Yes;
+        write(text);
+        return !noIsDefault;
     }
 
 private:
-    static void show(const QString &text)
+    static void write(const QString &text)
     {
-        QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kProgramTitle), text,
-                        QMessageBox::Ok, QApplication::activeWindow());
-        box.exec();
+        qWarning().noquote() << QString::fromLatin1(kProgramTitle) + u": " + text;
     }
 };
 
 std::unique_ptr<MessageHandler> &current()
 {
-    static std::unique_ptr<MessageHandler> handler = std::make_unique<QtMessages>();
+    static std::unique_ptr<MessageHandler> handler = std::make_unique<UnshownMessages>();
     return handler;
 }
 
@@ -41,7 +34,7 @@ std::unique_ptr<MessageHandler> &current()
 
 void setMessageHandler(std::unique_ptr<MessageHandler> handler)
 {
-    current() = handler ? std::move(handler) : std::make_unique<QtMessages>();
+    current() = handler ? std::move(handler) : std::make_unique<UnshownMessages>();
 }
 
 MessageHandler &messageHandler()

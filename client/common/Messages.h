@@ -5,7 +5,9 @@
 #include <memory>
 
 // Every message box of the program goes through here, titled "BRX", so that tests can script the
-// answers. Install a different MessageHandler with setMessageHandler().
+// answers. Install a different MessageHandler with setMessageHandler(): start-up installs the Qt
+// message boxes (common/QtMessages.h). Without one, as in a program or test without windows, a
+// message goes to the error output and a question gets its default answer.
 class MessageHandler
 {
 public:
@@ -16,7 +18,7 @@ public:
     virtual bool question(const QString &text, bool noIsDefault) = 0;
 };
 
-// Takes ownership; nullptr restores the Qt message boxes.
+// Takes ownership; nullptr restores the window-less default.
 void setMessageHandler(std::unique_ptr<MessageHandler> handler);
 MessageHandler &messageHandler();
 

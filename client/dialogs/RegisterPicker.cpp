@@ -1,5 +1,6 @@
 #include "RegisterPicker.h"
 
+#include "dialogs/ListFilling.h"
 #include "server/GenericCalls.h"
 
 #include <QHBoxLayout>

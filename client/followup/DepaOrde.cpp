@@ -10,6 +10,7 @@
 #include "core/NumberText.h"
 #include "core/Numbers.h"
 #include "core/TextConversions.h"
+#include "dialogs/ListFilling.h"
 #include "printing/Receipts.h"
 #include "server/GenericCalls.h"
 #include "state/FollowupState.h"

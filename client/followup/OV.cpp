@@ -10,6 +10,7 @@
 #include "core/Dates.h"
 #include "core/NumberText.h"
 #include "core/TextConversions.h"
+#include "dialogs/ListFilling.h"
 #include "printing/Receipts.h"
 #include "records/C_ORDERS.h"
 #include "server/GenericCalls.h"

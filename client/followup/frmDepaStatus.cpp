@@ -1,5 +1,6 @@
 #include "frmDepaStatus.h"
 
+#include "dialogs/ListFilling.h"
 #include "server/GenericCalls.h"
 
 #include <QHBoxLayout>

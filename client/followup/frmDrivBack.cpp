@@ -4,6 +4,7 @@
 
 #include "common/WindowUtils.h"
 #include "core/NumberText.h"
+#include "dialogs/ListFilling.h"
 #include "server/GenericCalls.h"
 #include "state/FollowupState.h"
 

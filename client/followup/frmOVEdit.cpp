@@ -3,6 +3,7 @@
 #include "common/Messages.h"
 #include "common/WindowUtils.h"
 #include "core/NumberText.h"
+#include "dialogs/ListFilling.h"
 #include "server/GenericCalls.h"
 #include "state/FollowupState.h"
 

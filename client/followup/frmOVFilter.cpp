@@ -6,6 +6,7 @@
 #include "controls/DateBox.h"
 #include "core/Dates.h"
 #include "core/TextConversions.h"
+#include "dialogs/ListFilling.h"
 #include "server/GenericCalls.h"
 #include "state/FollowupState.h"
 

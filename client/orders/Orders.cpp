@@ -15,6 +15,7 @@
 #include "core/OrderPrices.h"
 #include "core/OrderValidation.h"
 #include "core/TextConversions.h"
+#include "dialogs/ListFilling.h"
 #include "printing/Receipts.h"
 #include "records/C_CUST.h"
 #include "records/C_ORDELIN.h"

@@ -7,6 +7,7 @@
 #include "common/WindowUtils.h"
 #include "core/NumberText.h"
 #include "core/Numbers.h"
+#include "dialogs/ListFilling.h"
 #include "printing/RequestReport.h"
 #include "server/GenericCalls.h"
 #include "state/GlobalState.h"

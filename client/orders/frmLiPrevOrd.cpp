@@ -3,6 +3,7 @@
 #include "common/Messages.h"
 #include "core/NumberText.h"
 #include "core/TextConversions.h"
+#include "dialogs/ListFilling.h"
 #include "printing/Receipts.h"
 #include "server/GenericCalls.h"
 #include "state/FollowupState.h"

@@ -2,6 +2,7 @@
 
 #include "controls/ListBox.h"
 #include "core/NumberText.h"
+#include "dialogs/ListFilling.h"
 #include "server/GenericCalls.h"
 #include "state/OrderState.h"
 #include "state/RegisterState.h"

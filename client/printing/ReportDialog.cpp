@@ -7,6 +7,7 @@
 #include "controls/NumberBox.h"
 #include "core/Dates.h"
 #include "core/RegisterRules.h"
+#include "dialogs/ListFilling.h"
 #include "server/GenericCalls.h"
 
 #include <QComboBox>

@@ -4,6 +4,7 @@
 
 #include "common/Messages.h"
 #include "common/WindowUtils.h"
+#include "dialogs/ListFilling.h"
 #include "server/GenericCalls.h"
 
 #include <QCoreApplication>

@@ -3,6 +3,7 @@
 #include "core/RegisterRules.h"
 #include "state/RegisterState.h"
 
+#include "dialogs/ListFilling.h"
 #include "server/GenericCalls.h"
 
 #include <QHBoxLayout>

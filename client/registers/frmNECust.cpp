@@ -11,6 +11,7 @@
 #include "common/WindowUtils.h"
 #include "controls/NumberBox.h"
 #include "core/Dates.h"
+#include "dialogs/ListFilling.h"
 #include "records/C_CUST.h"
 #include "server/GenericCalls.h"
 #include "state/GlobalState.h"

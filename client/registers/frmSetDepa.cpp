@@ -3,6 +3,7 @@
 #include "core/RegisterRules.h"
 
 #include "common/Messages.h"
+#include "dialogs/ListFilling.h"
 #include "server/GenericCalls.h"
 
 #include <QComboBox>

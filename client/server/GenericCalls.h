@@ -10,7 +10,7 @@
 // Only an answered exchange says anything about the server's data: an empty list, value or
 // record after a refused or failed exchange must never be taken for "none", "free" or "not
 // found", and nothing is saved or refused because of it.
-#include "ListCalls.h"     // FillListBox, FillComboBox, FillPaddedList, GetRows
+#include "ListCalls.h"     // FillPaddedList, GetRows (list controls: dialogs/ListFilling.h)
 #include "RecordCalls.h"   // GetRecordText, PutRecordText, RequestReportExchange
 #include "ServerRequest.h" // ServerRequest, Exchange, lastExchange()
 #include "ValueCalls.h"    // GetValue, GetServerDate/Time, Get/Put fields and settings, ...

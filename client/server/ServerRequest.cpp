@@ -1,29 +1,20 @@
 #include "ServerRequest.h"
 
+#include "ExchangeWaiter.h"
 #include "RequestText.h"
+#include "ServerExchange.h"
 #include "TransportState.h"
-#include "frmSock.h"
 
 #include "core/AnswerBuffers.h"
 
-#include "common/Modal.h"
 #include "state/LocalFiles.h"
-
-#include <QCoreApplication>
-#include <QPointer>
 
 namespace {
 
-// The one transport window, made on first use and dropped when the program quits normally.
-frmSock &transportWindow()
+ServerExchange *&running()
 {
-    static QPointer<frmSock> window;
-    if (!window) {
-        window = new frmSock;
-        QObject::connect(
-            qApp, &QCoreApplication::aboutToQuit, window, [] { delete window.data(); });
-    }
-    return *window;
+    static ServerExchange *exchange = nullptr;
+    return exchange;
 }
 
 Exchange &lastOutcome()
@@ -55,6 +46,11 @@ Exchange lastExchange()
     return lastOutcome();
 }
 
+ServerExchange *runningExchange()
+{
+    return running();
+}
+
 Exchange ServerRequest(int kind,
                        const QString &command,
                        const QString &parameters,
@@ -62,7 +58,7 @@ Exchange ServerRequest(int kind,
                        double key,
                        const QString &record)
 {
-    if (gExchangeRunning) {
+    if (running()) {
         WriteLog(QStringLiteral("Request refused while another runs: ") + command + table);
         lastOutcome() = Exchange::Refused;
         return Exchange::Refused;
@@ -70,13 +66,13 @@ Exchange ServerRequest(int kind,
     answerBuffers().clear();
     gRequestInFlight = BuildRequestText(kind, command, parameters, table, key, record);
 
-    gExchangeRunning = true;
+    ServerExchange exchange;
+    running() = &exchange;
     setAnswerPending(true);
-    frmSock &window = transportWindow();
-    window.load();
-    runModal(window);
-    gExchangeRunning = false;
+    exchange.start(gRequestInFlight);
+    exchangeWaiter().wait(exchange);
+    running() = nullptr;
     setAnswerPending(false);
-    lastOutcome() = window.answered() ? Exchange::Answered : Exchange::Failed;
+    lastOutcome() = exchange.outcome();
     return lastOutcome();
 }

@@ -11,7 +11,8 @@ enum class Exchange {
               // transport has told the user, and the answer buffers are empty
 };
 
-// Clears the answer buffers, builds the request text and makes one exchange with the server;
+// Clears the answer buffers, builds the request text and makes one exchange with the server
+// (ServerExchange.h), waiting for it through the installed ExchangeWaiter (ExchangeWaiter.h);
 // when it returns with Answered the answer buffers hold the answer. Refuses while another
 // exchange is still running, which a timer of some window could otherwise start from inside the
 // transport's wait: the running exchange's buffers are left alone for its own caller, and read

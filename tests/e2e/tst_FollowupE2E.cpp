@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 #include "app/frmMainMenu.h"
 #include "dialogs/RegisterDialog.h"
+#include "dialogs/ListFilling.h"
 #include "followup/frmDepaOrde.h"
 #include "printing/PrinterAccess.h"
 #include "records/C_ORDELIN.h"

@@ -4,6 +4,7 @@
 #include "controls/DateBox.h"
 #include "controls/NumberBox.h"
 #include "dialogs/RegisterDialog.h"
+#include "dialogs/ListFilling.h"
 #include "records/C_ORDELIN.h"
 #include "records/C_ORDERS.h"
 #include "server/GenericCalls.h"

@@ -4,6 +4,7 @@
 #include "controls/Grid.h"
 #include "controls/NumberBox.h"
 #include "dialogs/RegisterDialog.h"
+#include "dialogs/ListFilling.h"
 #include "orders/OrderWindows.h"
 #include "orders/frmOrders.h"
 #include "printing/ReceiptFile.h"

@@ -4,6 +4,7 @@
 #include "controls/Grid.h"
 #include "controls/NumberBox.h"
 #include "dialogs/RegisterDialog.h"
+#include "dialogs/ListFilling.h"
 #include "orders/frmOrders.h"
 #include "server/GenericCalls.h"
 #include "state/GlobalState.h"

@@ -1,6 +1,7 @@
 #include "app/frmLogin.h"
 #include "controls/Grid.h"
 #include "dialogs/RegisterDialog.h"
+#include "dialogs/ListFilling.h"
 #include "orders/OrderWindows.h"
 #include "orders/frmOrders.h"
 #include "records/C_ORDERS.h"

@@ -1,6 +1,8 @@
 #include "ScriptedSeams.h"
 
 #include "common/Ending.h"
+#include "dialogs/TransportWindows.h"
+#include "server/ExchangeWaiter.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -162,6 +164,8 @@ TestSeams::TestSeams()
     setClock(std::make_unique<ForwardClock>(*clock));
     setProcessLauncher(std::make_unique<ForwardLauncher>(*launcher));
     setEndProgramHandler([this](int code) { endings << code; });
+    // Exchanges show in the transport windows, which open through the modal seam above.
+    installTransportWindows();
 }
 
 TestSeams::~TestSeams()
@@ -171,6 +175,7 @@ TestSeams::~TestSeams()
     setClock(nullptr);
     setProcessLauncher(nullptr);
     setEndProgramHandler({});
+    setExchangeWaiter(nullptr);
     installed() = nullptr;
 
     const QStringList found = problems();

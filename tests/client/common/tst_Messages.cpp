@@ -1,4 +1,5 @@
 #include "common/Messages.h"
+#include "common/QtMessages.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -14,9 +15,15 @@ class tst_Messages : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void question_data();
     void question();
 };
+
+void tst_Messages::initTestCase()
+{
+    setMessageHandler(makeQtMessageHandler());
+}
 
 void tst_Messages::question_data()
 {

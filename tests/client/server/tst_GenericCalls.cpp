@@ -1,4 +1,5 @@
 #include "core/ReportLines.h"
+#include "dialogs/ListFilling.h"
 #include "server/GenericCalls.h"
 #include "server/TransportSettings.h"
 

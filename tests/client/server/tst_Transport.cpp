@@ -1,4 +1,5 @@
 #include "core/AnswerBuffers.h"
+#include "server/ServerExchange.h"
 #include "server/ServerRequest.h"
 #include "server/TransportSettings.h"
 #include "server/TransportState.h"
@@ -193,8 +194,8 @@ void tst_Transport::answerInPieces()
     TestSeams seams;
     TestServer server;
     // Each piece goes once the client has read the one before: separate reads on any machine.
-    seams.modal->letRun(u"frmSock"_s, [&server](QDialog &window) {
-        connect(window.findChild<QTcpSocket *>(u"Socket1"_s),
+    seams.modal->letRun(u"frmSock"_s, [&server](QDialog &) {
+        connect(runningExchange()->findChild<QTcpSocket *>(u"Socket1"_s),
                 &QTcpSocket::readyRead,
                 &server,
                 &TestServer::cue);
@@ -342,7 +343,7 @@ void tst_Transport::connectFailuresThenSuccess()
     seams.modal->on(u"frmNoConnect"_s, [&](QDialog &dialog) {
         attempts << gConnectAttempts;
         buttonShown << !dialog.findChild<QPushButton *>(u"cmdEnd"_s)->isHidden();
-        intervals << dialog.findChild<QTimer *>(u"Timer1"_s)->interval();
+        intervals << runningExchange()->findChild<QTimer *>(u"Timer1"_s)->interval();
         if (texts.isEmpty()) {
             texts << dialog.windowTitle();
             for (const char *name : {"lblProblem", "lblRetry", "lblCheck"})
@@ -350,7 +351,7 @@ void tst_Transport::connectFailuresThenSuccess()
             texts << dialog.findChild<QPushButton *>(u"cmdEnd"_s)->text();
         }
         if (attempts.size() == 3)
-            QVERIFY(server.resume()); // Timer1 then closes the window and the retry connects
+            QVERIFY(server.resume()); // the pause ends, the retry connects, the window closes
     });
 
     QCOMPARE(request(), Exchange::Answered);

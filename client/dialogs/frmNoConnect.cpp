@@ -1,20 +1,13 @@
 #include "frmNoConnect.h"
 
-#include "ServerRequest.h"
-#include "TransportSettings.h"
-#include "TransportState.h"
-
-#include "common/Ending.h"
-
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
-frmNoConnect::frmNoConnect(QWidget *parent)
+frmNoConnect::frmNoConnect(int failedConnects, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmNoConnect"));
@@ -44,27 +37,16 @@ frmNoConnect::frmNoConnect(QWidget *parent)
     m_cmdEnd->setAutoDefault(false);
     buttons->addWidget(m_cmdEnd);
     layout->addLayout(buttons);
-    connect(m_cmdEnd, &QPushButton::clicked, this, &frmNoConnect::endProgram);
-
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("Timer1"));
-    m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &QDialog::accept);
+    connect(m_cmdEnd, &QPushButton::clicked, this, &frmNoConnect::giveUp);
 
     // The first two failures pass by themselves; from the third on the user may give up.
-    const TransportTimings &timings = transportTimings();
-    if (gConnectAttempts < 3) {
-        m_timer->setInterval(timings.retryShortMs);
-        m_cmdEnd->setVisible(false);
-    } else {
-        m_timer->setInterval(timings.retryLongMs);
-    }
+    m_cmdEnd->setVisible(failedConnects >= 3);
     setMinimumWidth(360);
 }
 
 void frmNoConnect::reject()
 {
-    if (m_ending)
+    if (m_givingUp)
         QDialog::reject();
 }
 
@@ -75,16 +57,10 @@ void frmNoConnect::showEvent(QShowEvent *event)
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
-    if (!m_timer->isActive())
-        m_timer->start();
 }
 
-void frmNoConnect::endProgram()
+void frmNoConnect::giveUp()
 {
-    m_timer->stop();
-    m_ending = true;
-    // While an order is on screen giving up only ends the exchange; the order window keeps it.
-    if (!programKeptOnGiveUp())
-        EndProgram();
+    m_givingUp = true;
     reject();
 }
