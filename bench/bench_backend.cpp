@@ -1,8 +1,12 @@
 // brx-server under load: four clients at once on loopback, each exchange a new connection as
 // the client makes it, against the real server on SQLite (record fetches, record saves, new
-// orders) and, in the same run, against a trivial server on the same HTTP layer that answers
-// a fixed text without looking at the request. The ratio shows what the protocol and the
-// database cost above connection handling.
+// orders with and without their send identity) and, in the same run, against a trivial server
+// on the same HTTP layer that answers a fixed text without looking at the request. The ratio
+// shows what the protocol and the database cost above connection handling. With --postgres
+// the real server keeps its data on a private PostgreSQL server instead.
+//
+//   bench_backend [--postgres] [Google Benchmark's options]
+#include "PrivatePostgres.h"
 #include "commands/LoginGuard.h"
 #include "http/HttpResponse.h"
 #include "http/HttpServer.h"
@@ -16,12 +20,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstdio>
 #include <map>
 #include <netinet/in.h>
 #include <string>
+#include <string_view>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -33,6 +39,7 @@ namespace {
 quint16 realPort = 0;
 quint16 trivialPort = 0;
 std::string loginTail;
+const char *databaseName = "SQLite";
 
 // The answer of a record fetch of about the size of a merchandise record.
 class FixedAnswer : public RequestHandler
@@ -147,22 +154,43 @@ void BM_RecordSave(benchmark::State &state)
     });
 }
 
+std::string newOrderText()
+{
+    std::string text;
+    for (int i = 1; i < 67; ++i) {
+        text += i == 3    ? "F"
+                : i == 11 ? "ADM"
+                : i == 14 ? "1"
+                : i == 36 ? "318"
+                : i == 39 ? "49"
+                : i == 44 ? "367"
+                          : "";
+        text += '\xB9';
+    }
+    return text;
+}
+
 // A new order as order entry sends it; the server numbers it and fills its VAT fields.
 void BM_NewOrder(benchmark::State &state)
 {
     runExchanges(state, realPort, [&](std::int64_t) {
-        std::string text;
-        for (int i = 1; i < 67; ++i) {
-            text += i == 3    ? "F"
-                    : i == 11 ? "ADM"
-                    : i == 14 ? "1"
-                    : i == 36 ? "318"
-                    : i == 39 ? "49"
-                    : i == 44 ? "367"
-                              : "";
-            text += '\xB9';
-        }
-        return get("<a><c>7</c><g>ORDERS</g><h>0</h><i>" + text + "</i>" + loginTail);
+        return get("<a><c>7</c><g>ORDERS</g><h>0</h><i>" + newOrderText() + "</i>" + loginTail);
+    });
+}
+
+// The same with a send identity of its own each time, as the client sends a new order: the
+// server looks the identity up and keeps it beside the order.
+void BM_NewOrderWithSendId(benchmark::State &state)
+{
+    runExchanges(state, realPort, [&](std::int64_t n) {
+        char id[64];
+        std::snprintf(id,
+                      sizeof id,
+                      "5f0c2d4e-8a1b-4c3d-%04d-%012lld",
+                      state.thread_index(),
+                      static_cast<long long>(n));
+        return get("<a><c>7</c><e>SENDID\xB9" + std::string(id) + "</e><g>ORDERS</g><h>0</h><i>"
+                   + newOrderText() + "</i>" + loginTail);
     });
 }
 
@@ -170,6 +198,7 @@ BENCHMARK(BM_TrivialServer)->Threads(4)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_RecordFetch)->Threads(4)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_RecordSave)->Threads(4)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_NewOrder)->Threads(4)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_NewOrderWithSendId)->Threads(4)->UseRealTime()->MinTime(2);
 
 // Prints the usual table, then each load's rate against the targets and the trivial server.
 class Summary : public benchmark::ConsoleReporter
@@ -194,11 +223,12 @@ public:
     {
         ConsoleReporter::Finalize();
         const double trivial = m_rates["BM_TrivialServer"];
-        std::printf("\nWith 4 concurrent loopback clients, SQLite:\n");
+        std::printf("\nWith 4 concurrent loopback clients, %s:\n", databaseName);
         std::printf("  trivial fixed-answer server %8.0f exchanges/s\n", trivial);
         line("record fetches", m_rates["BM_RecordFetch"], 3000, trivial);
         line("record saves", m_rates["BM_RecordSave"], 1000, trivial);
         line("new orders", m_rates["BM_NewOrder"], 1000, trivial);
+        line("new orders with send identity", m_rates["BM_NewOrderWithSendId"], 1000, trivial);
     }
 
 private:
@@ -226,6 +256,25 @@ int main(int argc, char **argv)
     options.store.dataDir = dir.path();
     options.demo = true;
     QString error;
+    // Taken out before Google Benchmark reads the rest.
+    const auto postgresFlag = std::find(argv + 1, argv + argc, std::string_view("--postgres"));
+    PrivatePostgres postgres;
+    if (postgresFlag != argv + argc) {
+        std::copy(postgresFlag + 1, argv + argc, postgresFlag);
+        --argc;
+        const QStringList db = PrivatePostgres::installed() && postgres.start()
+                                   ? postgres.newDatabase()
+                                   : QStringList();
+        const std::optional<PgConnection> pg
+            = db.isEmpty() ? std::nullopt : parsePgConnection(db.value(1), &error);
+        if (!pg) {
+            std::fprintf(stderr, "no PostgreSQL: %s\n", qPrintable(postgres.error() + error));
+            return 1;
+        }
+        options.store.dialect = Dialect::PostgreSQL;
+        options.store.pg = *pg;
+        databaseName = "PostgreSQL";
+    }
     const std::optional<QSet<QString>> companies = prepareCompanies(options, &error);
     if (!companies) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

@@ -1,6 +1,7 @@
 #include "commands/RecordCommands.h"
 
 #include "commands/DeleteRules.h"
+#include "commands/OrderSends.h"
 #include "commands/Parameters.h"
 #include "commands/RecordRules.h"
 #include "commands/RecordValues.h"
@@ -59,7 +60,8 @@ void fetchRecord(CommandContext &c)
 }
 
 // Key 0 creates the row and answers its key as the one row; any other key changes the fields
-// the record text fills and leaves the others as they are.
+// the record text fills and leaves the others as they are. A new order that carries its send
+// identity is stored at most once, however often it is sent (OrderSends.h).
 void saveRecord(CommandContext &c)
 {
     const Table *table = tableFor(c, c.request.table, &Table::saveLevel);
@@ -79,22 +81,19 @@ void saveRecord(CommandContext &c)
         c.answer.setMessage(refusal);
         return;
     }
+    if (carriesSendId(*table, *key, c.request.parameters)) {
+        saveOrderSend(c, *table, *assigned);
+        return;
+    }
     WriteTransaction transaction(c.db);
-    refusal = checkAgainstStored(c.db, *table, *key, *assigned);
+    qint64 savedKey = 0;
+    refusal = saveWithRules(c.db, *table, *key, *assigned, c.session, &savedKey);
     if (!refusal.isEmpty()) {
         c.answer.setMessage(refusal);
         return;
     }
-    beforeSave(c.db, *table, *key, *assigned);
-    const bool created = *key == 0;
-    const qint64 savedKey = created ? insertRow(c.db, *table, *assigned) : *key;
-    if (!created && !updateRow(c.db, *table, savedKey, *assigned)) {
-        c.answer.setMessage(Texts::noSuchRecord());
-        return;
-    }
-    afterSave(c.db, *table, savedKey, created, *assigned, c.session);
     transaction.commit();
-    if (created)
+    if (*key == 0)
         c.answer.addRow(QString::number(savedKey));
 }
 

@@ -200,4 +200,23 @@ checkAgainstStored(Database &db, const Table &table, qint64 key, const QList<Ass
     return {};
 }
 
+QString saveWithRules(Database &db,
+                      const Table &table,
+                      qint64 key,
+                      const QList<Assignment> &assigned,
+                      const Session &session,
+                      qint64 *savedKey)
+{
+    const QString refusal = checkAgainstStored(db, table, key, assigned);
+    if (!refusal.isEmpty())
+        return refusal;
+    beforeSave(db, table, key, assigned);
+    const bool created = key == 0;
+    *savedKey = created ? insertRow(db, table, assigned) : key;
+    if (!created && !updateRow(db, table, key, assigned))
+        return Texts::noSuchRecord();
+    afterSave(db, table, *savedKey, created, assigned, session);
+    return {};
+}
+
 } // namespace brxserver

@@ -42,4 +42,14 @@ void moveDepartmentStreets(Database &db, qint64 department, double number);
 QString
 checkAgainstStored(Database &db, const Table &table, qint64 key, const QList<Assignment> &assigned);
 
+// A record save with all of the above, inside the caller's write transaction: key 0 inserts the
+// row, any other key changes the assigned fields of that row. Returns the refusal (nothing is
+// then written), or empty with *savedKey the row's key.
+QString saveWithRules(Database &db,
+                      const Table &table,
+                      qint64 key,
+                      const QList<Assignment> &assigned,
+                      const Session &session,
+                      qint64 *savedKey);
+
 } // namespace brxserver

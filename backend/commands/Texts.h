@@ -104,6 +104,11 @@ inline QString orderInSettlement(bool line)
 {
     return orderKeptBecause(line) + u"hører til et oppgjør med andre bestillinger.";
 }
+// A new order whose send identity is not one the client makes.
+inline QString badSendId()
+{
+    return QStringLiteral("Bestillingen ble ikke lagret fordi sendings-ID-en er ugyldig.");
+}
 inline QString lastAdministratorLevel()
 {
     return QStringLiteral("Den siste administratoren kan ikke få lavere tilgang.");

@@ -264,6 +264,18 @@ void addSearchIndexes(Database &db)
                       + QLatin1StringView(i.table) + u"\" " + indexed(i.expression));
 }
 
+// Step 10: the send identities of orders, so that an order sent again after a lost answer is
+// stored once. Each company has a database of its own, so the identity alone is unique; it goes
+// with its order when the order is deleted, by DELETERECORD or the clean-up.
+void addOrderSends(Database &db)
+{
+    const QString bigint = db.dialect() == Dialect::PostgreSQL ? QStringLiteral("BIGINT")
+                                                               : QStringLiteral("INTEGER");
+    db.execDirect(u"CREATE TABLE order_sends (send_id TEXT PRIMARY KEY, order_key " + bigint
+                  + u" NOT NULL REFERENCES \"ORDERS\"(\"NUMKEY\") ON DELETE CASCADE)");
+    db.execDirect(QStringLiteral("CREATE INDEX order_sends_order ON order_sends (order_key)"));
+}
+
 struct Step
 {
     int version;
@@ -282,6 +294,7 @@ const std::vector<Step> &steps()
         {7, addInvoicing},
         {8, addAuditLog},
         {9, addSearchIndexes},
+        {10, addOrderSends},
     };
     return all;
 }

@@ -194,6 +194,7 @@ void tst_ServerStartup::upgradesDatabaseOfOlderSchema()
          "DROP TABLE invoices",
          "DROP INDEX orders_invokey",
          "DROP TABLE audit_log",
+         "DROP TABLE order_sends",
          "DROP INDEX cust_id_start",
          "DROP INDEX cust_name_start",
          "DROP INDEX cust_srchname1_start",
@@ -229,7 +230,7 @@ void tst_ServerStartup::refusesDatabaseItCannotServe_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("newer schema")
         << "INSERT INTO brx_schema (version) VALUES (99)"
-        << "company 1000: the database has schema version 99, newer than this server's 9";
+        << "company 1000: the database has schema version 99, newer than this server's 10";
     QTest::newRow("tables that differ")
         << "ALTER TABLE \"DRIV\" RENAME COLUMN \"ACTIVE\" TO \"AKTIV\""
         << "table DRIV has the columns NUMKEY,NUMBER,NAME,ADR1,ADR2,ADR3,HOMETEL,MOBTEL,AKTIV";
