@@ -3,6 +3,7 @@
 // department settlements with their receipts, the department status list, a whole day of a shop,
 // and two shops doing the same thing at the same moment. The same test is built a second time to
 // run on PostgreSQL (BRX_ON_POSTGRES): every case must give the same bytes on both databases.
+#include "CompanyServer.h"
 #include "PrivatePostgres.h"
 #include "ServerProcess.h"
 #include "ServerRaces.h"
@@ -119,9 +120,11 @@ private:
     {
         return ask("<a><c>2</c><d>" + command + "</d>" + parameter(parameters));
     }
-    QByteArray create(const QByteArray &table, const QByteArray &text);
-    void change(const QByteArray &table, const QByteArray &key, const QByteArray &text);
-    QByteArray field(const QByteArray &name, const QByteArray &order, bool text = false);
+    // An order field's value as the client reads it.
+    QByteArray field(const QByteArray &name, const QByteArray &order, bool text = false)
+    {
+        return m_company.field("ORDERS", name, order, text);
+    }
     QByteArray newDepartment(const QByteArray &name);
     QByteArray newOrder(const Order &order);
     // A new order of the department brought to the state, with the driver where it needs one.
@@ -129,63 +132,26 @@ private:
     void cancel(const QByteArray &order);
     // The extra discounts logged for the order: how many, and the last as "who when old new".
     QByteArray discountLog(const QByteArray &order);
-    bool operatorSql(const QString &statement)
-    {
-        return runCompanySql(m_server, m_arguments, QStringLiteral("2200"), statement);
-    }
+    bool operatorSql(const QString &statement) { return m_company.operatorSql(statement); }
 
     ServerStore m_store{OnPostgres};
     // A company of its own, so that nothing here depends on the demo data.
-    QStringList m_arguments = m_store.serverArguments({QStringLiteral("--company"),
-                                                       QStringLiteral("2200"),
-                                                       QStringLiteral("--admin"),
-                                                       QStringLiteral("BOSS:pw"),
-                                                       QStringLiteral("--fixed-time"),
-                                                       QStringLiteral("20240517123456")});
-    ServerProcess m_server{m_arguments};
-    Login m_boss{"2200", "BOSS", "pw"};
+    CompanyServer m_company{m_store, "2200"};
+    ServerProcess &m_server = m_company.server();
+    Login &m_boss = m_company.boss();
     Login m_shop{"2200", "SHOP", "pw2"};
     int m_departments = 0;
 };
 
-QByteArray tst_ServerDispatch::create(const QByteArray &table, const QByteArray &text)
-{
-    const QByteArray body = ask("<a><c>7</c><g>" + table + "</g><h>0</h><i>" + text + "</i>");
-    const QByteArrayList found = rowsOf(body);
-    if (found.size() != 1)
-        QTest::qFail(QByteArray("no new " + table + ": " + body).constData(), __FILE__, __LINE__);
-    return found.value(0);
-}
-
-void tst_ServerDispatch::change(const QByteArray &table,
-                                const QByteArray &key,
-                                const QByteArray &text)
-{
-    const QByteArray body
-        = ask("<a><c>7</c><g>" + table + "</g><h>" + key + "</h><i>" + text + "</i>");
-    if (body != "<1></1>!+!+!+")
-        QTest::qFail(QByteArray("not saved: " + body).constData(), __FILE__, __LINE__);
-}
-
-// An order field's value as the client reads it.
-QByteArray tst_ServerDispatch::field(const QByteArray &name, const QByteArray &order, bool text)
-{
-    const QByteArray body = ask(QByteArray("<a><c>5</c><d>") + (text ? "GETSTRFLD" : "GETDBLFLD")
-                                + "</d><e>ORDERS" + Sep + name + Sep + order + "</e>");
-    const qsizetype start = body.indexOf("<3>");
-    const qsizetype end = body.indexOf("</3>");
-    return start < 0 || end < start ? "none: " + body : body.mid(start + 3, end - start - 3);
-}
-
 QByteArray tst_ServerDispatch::newDepartment(const QByteArray &name)
 {
     ++m_departments;
-    return create("DEPA",
-                  recordText(18,
-                             {{1, QByteArray::number(m_departments)},
-                              {2, name},
-                              {3, "STORGATA+5"},
-                              {4, "0155+OSLO"}}));
+    return m_company.create("DEPA",
+                            recordText(18,
+                                       {{1, QByteArray::number(m_departments)},
+                                        {2, name},
+                                        {3, "STORGATA+5"},
+                                        {4, "0155+OSLO"}}));
 }
 
 QByteArray tst_ServerDispatch::newOrder(const Order &o)
@@ -193,25 +159,25 @@ QByteArray tst_ServerDispatch::newOrder(const Order &o)
     // Positions: user ID 11, customer 14, name 17, street 19, house number 20, entrance 21, map
     // reference 25, merchandise at full and half rate 35 and 36, take-out 38, drive charge 39,
     // rounding 43, total 44, payment 48, card 49.
-    const QByteArray key = create("ORDERS",
-                                  recordText(67,
-                                             {{11, "BOSS"},
-                                              {14, "1"},
-                                              {17, o.customer},
-                                              {19, o.street},
-                                              {20, o.houseNo},
-                                              {21, o.entrance},
-                                              {25, o.mapRef},
-                                              {35, o.fullRate},
-                                              {36, o.halfRate},
-                                              {38, o.takeOut ? "T" : "F"},
-                                              {39, o.driveCharge},
-                                              {43, o.rounding},
-                                              {44, o.total},
-                                              {48, o.payment},
-                                              {49, o.card}}));
+    const QByteArray key = m_company.create("ORDERS",
+                                            recordText(67,
+                                                       {{11, "BOSS"},
+                                                        {14, "1"},
+                                                        {17, o.customer},
+                                                        {19, o.street},
+                                                        {20, o.houseNo},
+                                                        {21, o.entrance},
+                                                        {25, o.mapRef},
+                                                        {35, o.fullRate},
+                                                        {36, o.halfRate},
+                                                        {38, o.takeOut ? "T" : "F"},
+                                                        {39, o.driveCharge},
+                                                        {43, o.rounding},
+                                                        {44, o.total},
+                                                        {48, o.payment},
+                                                        {49, o.card}}));
     if (!o.department.isEmpty())
-        change("ORDERS", key, recordText(67, {{32, o.department}}));
+        m_company.change("ORDERS", key, recordText(67, {{32, o.department}}));
     return key;
 }
 
@@ -242,7 +208,7 @@ tst_ServerDispatch::orderIn(const QByteArray &department, State state, const QBy
 
 void tst_ServerDispatch::cancel(const QByteArray &order)
 {
-    change("ORDERS", order, recordText(67, {{61, "T"}}));
+    m_company.change("ORDERS", order, recordText(67, {{61, "T"}}));
 }
 
 QByteArray tst_ServerDispatch::discountLog(const QByteArray &order)
@@ -265,17 +231,17 @@ void tst_ServerDispatch::initTestCase()
 {
     if (OnPostgres && !PrivatePostgres::installed())
         QSKIP(ServerStore::NotInstalled);
-    QVERIFY2(m_store.ready(), qPrintable(m_store.error()));
-    QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-    QVERIFY(logIn(m_server, m_boss));
+    QVERIFY2(m_company.start(), qPrintable(m_company.error()));
     // Drivers: number, name, active. Keys 1, 2 and 3.
-    QCOMPARE(create("DRIV", recordText(9, {{1, "11"}, {2, "PER+OLSEN"}, {8, "T"}})), "1");
-    QCOMPARE(create("DRIV", recordText(9, {{1, "12"}, {2, "AHMED+KHAN"}, {8, "T"}})), "2");
-    QCOMPARE(create("DRIV", recordText(9, {{1, "32"}, {2, "TOM+EIDE"}, {8, "F"}})), "3");
-    QCOMPARE(create("CUST", recordText(55, {{1, "1"}, {2, "22446688"}, {3, "PER+HANSEN"}})), "1");
+    QCOMPARE(m_company.create("DRIV", recordText(9, {{1, "11"}, {2, "PER+OLSEN"}, {8, "T"}})), "1");
+    QCOMPARE(m_company.create("DRIV", recordText(9, {{1, "12"}, {2, "AHMED+KHAN"}, {8, "T"}})),
+             "2");
+    QCOMPARE(m_company.create("DRIV", recordText(9, {{1, "32"}, {2, "TOM+EIDE"}, {8, "F"}})), "3");
+    QCOMPARE(
+        m_company.create("CUST", recordText(55, {{1, "1"}, {2, "22446688"}, {3, "PER+HANSEN"}})),
+        "1");
     // A second login of the lowest level, for a second shop at work.
-    create("USERS", recordText(18, {{1, "SHOP"}, {2, "SHOP+TWO"}, {8, "pw2"}, {17, "0"}}));
-    QVERIFY(logIn(m_server, m_shop));
+    QVERIFY(m_company.addUser(m_shop, "SHOP+TWO", 0));
 }
 
 void tst_ServerDispatch::listsUndeliveredOrders()
@@ -639,29 +605,17 @@ void tst_ServerDispatch::refusesSettlementReceipt()
 // settled, then the shop. Every receipt adds up to the orders it settles.
 void tst_ServerDispatch::runsAFullDay()
 {
-    ServerProcess server(m_store.serverArguments({QStringLiteral("--company"),
-                                                  QStringLiteral("2300"),
-                                                  QStringLiteral("--admin"),
-                                                  QStringLiteral("BOSS:pw"),
-                                                  QStringLiteral("--fixed-time"),
-                                                  QStringLiteral("20240517223000")}));
-    QVERIFY2(server.start(), qPrintable(server.error()));
-    Login boss("2300", "BOSS", "pw");
-    QVERIFY(logIn(server, boss));
+    CompanyServer company(m_store, "2300", "20240517223000");
+    QVERIFY2(company.start(), qPrintable(company.error()));
     const auto ask = [&](const QByteArray &request) {
-        return server.ask(request + boss.tail());
+        return company.ask(request);
     };
     const auto askValue = [&](const QByteArray &command, const QByteArray &parameters) {
         return ask("<a><c>5</c><d>" + command + "</d>" + parameter(parameters));
     };
-    const auto create = [&](const QByteArray &table, const QByteArray &text) {
-        const QByteArrayList found
-            = rowsOf(ask("<a><c>7</c><g>" + table + "</g><h>0</h><i>" + text + "</i>"));
-        return found.value(0);
-    };
-    QCOMPARE(create("DEPA", recordText(18, {{1, "1"}, {2, "SENTRUM+PIZZA"}})), "1");
-    QCOMPARE(create("DRIV", recordText(9, {{1, "11"}, {2, "PER+OLSEN"}, {8, "T"}})), "1");
-    QCOMPARE(create("DRIV", recordText(9, {{1, "12"}, {2, "AHMED+KHAN"}, {8, "T"}})), "2");
+    QCOMPARE(company.create("DEPA", recordText(18, {{1, "1"}, {2, "SENTRUM+PIZZA"}})), "1");
+    QCOMPARE(company.create("DRIV", recordText(9, {{1, "11"}, {2, "PER+OLSEN"}, {8, "T"}})), "1");
+    QCOMPARE(company.create("DRIV", recordText(9, {{1, "12"}, {2, "AHMED+KHAN"}, {8, "T"}})), "2");
     QCOMPARE(askValue("PUTSYSDBL", "NUMLINONRECEIPT" + Sep + "0"), QByteArray("<1></1>!+!+!+"));
 
     // The orders: street, house number, merchandise at full and half rate, drive charge,
@@ -682,19 +636,19 @@ void tst_ServerDispatch::runsAFullDay()
         {"STORGATA", "2", "0", "151", "49", "0", "200", "1", {}, false},
     };
     for (const Sale &o : orders) {
-        const QByteArray key = create("ORDERS",
-                                      recordText(67,
-                                                 {{11, "BOSS"},
-                                                  {19, o.street},
-                                                  {20, o.houseNo},
-                                                  {35, o.full},
-                                                  {36, o.half},
-                                                  {38, o.takeOut ? "T" : "F"},
-                                                  {39, o.charge},
-                                                  {43, o.rounding},
-                                                  {44, o.total},
-                                                  {48, o.payment},
-                                                  {49, o.card}}));
+        const QByteArray key = company.create("ORDERS",
+                                              recordText(67,
+                                                         {{11, "BOSS"},
+                                                          {19, o.street},
+                                                          {20, o.houseNo},
+                                                          {35, o.full},
+                                                          {36, o.half},
+                                                          {38, o.takeOut ? "T" : "F"},
+                                                          {39, o.charge},
+                                                          {43, o.rounding},
+                                                          {44, o.total},
+                                                          {48, o.payment},
+                                                          {49, o.card}}));
         QCOMPARE(ask("<a><c>7</c><g>ORDERS</g><h>" + key + "</h><i>" + recordText(67, {{32, "1"}})
                      + "</i>"),
                  "<1></1>!+!+!+");

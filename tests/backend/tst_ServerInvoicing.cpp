@@ -3,6 +3,7 @@
 // orders and payments, and two administrators invoicing or paying at the same moment. Every case
 // runs on a server of its own. The same test is built a second time to run on PostgreSQL
 // (BRX_ON_POSTGRES): every case must give the same bytes on both databases.
+#include "CompanyServer.h"
 #include "PrivatePostgres.h"
 #include "ReportLines.h"
 #include "ServerProcess.h"
@@ -140,13 +141,13 @@ private slots:
 private:
     QByteArray ask(const QByteArray &request, const Login &login)
     {
-        return m_server->ask(request + login.tail());
+        return m_company->ask(request, login);
     }
     QByteArray
     askValue(const QByteArray &command, const QByteArray &parameters, const Login *login = nullptr)
     {
         return ask("<a><c>5</c><d>" + command + "</d>" + parameter(parameters),
-                   login ? *login : m_boss);
+                   login ? *login : m_company->boss());
     }
     static QByteArray request(const QByteArray &command, const QByteArray &parameters)
     {
@@ -154,15 +155,15 @@ private:
     }
     Lines report(const QByteArray &command, const QByteArray &arguments)
     {
-        return reportLines(ask("<a><c>8</c><d>" + command + "</d>" + parameter(arguments), m_boss));
+        return reportLines(
+            ask("<a><c>8</c><d>" + command + "</d>" + parameter(arguments), m_company->boss()));
     }
-    QByteArray create(const QByteArray &table, const QByteArray &text);
-    void change(const QByteArray &table, const QByteArray &key, const QByteArray &text);
     void expect(const QByteArray &body, const QByteArray &wanted);
-    QByteArray field(const QByteArray &table,
-                     const QByteArray &name,
-                     const QByteArray &key,
-                     bool text = false);
+    QByteArray
+    field(const QByteArray &table, const QByteArray &name, const QByteArray &key, bool text = false)
+    {
+        return m_company->field(table, name, key, text);
+    }
     void putSetting(const QByteArray &name, const QByteArray &value, bool number);
     QByteArray newCustomer(const Customer &c);
     // A new order of the customer at the shop, to be fetched, with its amount as the total.
@@ -183,18 +184,13 @@ private:
     void makeLedger();
     // The last table of the customer's account statement: not invoiced, unpaid, owed.
     Table balance(const QByteArray &customer);
-    bool operatorSql(const QString &statement)
-    {
-        return runCompanySql(*m_server, m_arguments, QStringLiteral("2500"), statement);
-    }
+    bool operatorSql(const QString &statement) { return m_company->operatorSql(statement); }
     // One value the server keeps in its own tables, read as an operator would: copied by SQL
     // into a field that a request can read.
     QByteArray sqlValue(const QString &select);
 
     ServerStore m_store{OnPostgres};
-    QStringList m_arguments;
-    std::unique_ptr<ServerProcess> m_server;
-    Login m_boss{"2500", "BOSS", "pw"};
+    std::unique_ptr<CompanyServer> m_company;
     // A second extended user, and an order taker below the invoicing level.
     Login m_second{"2500", "UTV2", "pw3"};
     Login m_clerk{"2500", "CLERK", "pw2"};
@@ -204,40 +200,10 @@ private:
     QByteArray m_pendingOrder;
 };
 
-QByteArray tst_ServerInvoicing::create(const QByteArray &table, const QByteArray &text)
-{
-    const QByteArray body
-        = ask("<a><c>7</c><g>" + table + "</g><h>0</h><i>" + text + "</i>", m_boss);
-    const QByteArrayList found = rowsOf(body);
-    if (found.size() != 1)
-        QTest::qFail(QByteArray("no new " + table + ": " + body).constData(), __FILE__, __LINE__);
-    return found.value(0);
-}
-
-void tst_ServerInvoicing::change(const QByteArray &table,
-                                 const QByteArray &key,
-                                 const QByteArray &text)
-{
-    expect(ask("<a><c>7</c><g>" + table + "</g><h>" + key + "</h><i>" + text + "</i>", m_boss),
-           "<1></1>!+!+!+");
-}
-
 void tst_ServerInvoicing::expect(const QByteArray &body, const QByteArray &wanted)
 {
     if (body != wanted)
         QTest::qFail(QByteArray("refused: " + body).constData(), __FILE__, __LINE__);
-}
-
-QByteArray tst_ServerInvoicing::field(const QByteArray &table,
-                                      const QByteArray &name,
-                                      const QByteArray &key,
-                                      bool text)
-{
-    const QByteArray body
-        = askValue(text ? "GETSTRFLD" : "GETDBLFLD", table + Sep + name + Sep + key);
-    const qsizetype start = body.indexOf("<3>");
-    const qsizetype end = body.indexOf("</3>");
-    return start < 0 || end < start ? "none: " + body : body.mid(start + 3, end - start - 3);
 }
 
 void tst_ServerInvoicing::putSetting(const QByteArray &name, const QByteArray &value, bool number)
@@ -267,7 +233,7 @@ QByteArray tst_ServerInvoicing::newCustomer(const Customer &c)
         fields[21] = "0101";
         fields[22] = "OSLO";
     }
-    return create("CUST", recordText(55, fields));
+    return m_company->create("CUST", recordText(55, fields));
 }
 
 QByteArray tst_ServerInvoicing::newOrder(const QByteArray &customer,
@@ -277,18 +243,18 @@ QByteArray tst_ServerInvoicing::newOrder(const QByteArray &customer,
 {
     // Positions: user ID 11, customer 14, street 19, house number 20, merchandise at half rate
     // 36, take-out 38, drive charge 39, total 44, payment 48; the shop 32 in a second save.
-    const QByteArray key = create("ORDERS",
-                                  recordText(67,
-                                             {{11, "BOSS"},
-                                              {14, customer},
-                                              {19, "STORGATA"},
-                                              {20, "12"},
-                                              {36, total},
-                                              {38, takeOut ? "T" : "F"},
-                                              {39, "0"},
-                                              {44, total},
-                                              {48, payment}}));
-    change("ORDERS", key, recordText(67, {{32, "1"}}));
+    const QByteArray key = m_company->create("ORDERS",
+                                             recordText(67,
+                                                        {{11, "BOSS"},
+                                                         {14, customer},
+                                                         {19, "STORGATA"},
+                                                         {20, "12"},
+                                                         {36, total},
+                                                         {38, takeOut ? "T" : "F"},
+                                                         {39, "0"},
+                                                         {44, total},
+                                                         {48, payment}}));
+    m_company->change("ORDERS", key, recordText(67, {{32, "1"}}));
     return key;
 }
 
@@ -355,23 +321,13 @@ void tst_ServerInvoicing::init()
     if (!m_firstRow && function != "paymentTypeDecides")
         return;
     m_function = function;
-    m_server.reset();
-    m_arguments = m_store.serverArguments({QStringLiteral("--company"),
-                                           QStringLiteral("2500"),
-                                           QStringLiteral("--admin"),
-                                           QStringLiteral("BOSS:pw"),
-                                           QStringLiteral("--fixed-time"),
-                                           QStringLiteral("20240517123456")});
-    QVERIFY2(m_store.ready(), qPrintable(m_store.error()));
-    m_server = std::make_unique<ServerProcess>(m_arguments);
-    QVERIFY2(m_server->start(), qPrintable(m_server->error()));
-    QVERIFY(logIn(*m_server, m_boss));
-    QCOMPARE(create("CUST", recordText(55, {{3, "OPERATOR"}})), "1");
-    QCOMPARE(create("DEPA", recordText(18, {{1, "1"}, {2, "SENTRUM"}})), "1");
-    create("USERS", recordText(18, {{1, "UTV2"}, {2, "OLA"}, {8, "pw3"}, {17, "1"}}));
-    create("USERS", recordText(18, {{1, "CLERK"}, {2, "KARI"}, {8, "pw2"}, {17, "0"}}));
-    QVERIFY(logIn(*m_server, m_second));
-    QVERIFY(logIn(*m_server, m_clerk));
+    m_company.reset();
+    m_company = std::make_unique<CompanyServer>(m_store, "2500");
+    QVERIFY2(m_company->start(), qPrintable(m_company->error()));
+    QCOMPARE(m_company->create("CUST", recordText(55, {{3, "OPERATOR"}})), "1");
+    QCOMPARE(m_company->create("DEPA", recordText(18, {{1, "1"}, {2, "SENTRUM"}})), "1");
+    QVERIFY(m_company->addUser(m_second, "OLA", 1));
+    QVERIFY(m_company->addUser(m_clerk, "KARI", 0));
     putSetting("CRED_DAYS", "14", true);
     putSetting("INVOCHG", "35", true);
     putSetting("COMP_ADR", "Storgata+12", false);
@@ -395,7 +351,7 @@ void tst_ServerInvoicing::invoicesSettledOrdersOnAccount()
     QVERIFY(operatorSql(u"UPDATE \"ORDERS\" SET \"ORDDATE\" = '20240520' WHERE \"NUMKEY\" = "
                         + QString::fromLatin1(later)));
     const QByteArray cancelled = newOrder(firm, "77");
-    change("ORDERS", cancelled, recordText(67, {{61, "T"}}));
+    m_company->change("ORDERS", cancelled, recordText(67, {{61, "T"}}));
     // As if settled: only its flag keeps it off the invoice.
     QVERIFY(operatorSql(u"UPDATE \"ORDERS\" SET \"ORD_STATUS\" = 4 WHERE \"NUMKEY\" = "
                         + QString::fromLatin1(cancelled)));
@@ -486,7 +442,7 @@ void tst_ServerInvoicing::paymentTypeDecides()
     if (settled)
         QCOMPARE(askValue("DEPAZ", "1"), value("1"));
     if (accountAfter != accountBefore)
-        change("CUST", customer, recordText(55, {{23, accountAfter ? "T" : "F"}}));
+        m_company->change("CUST", customer, recordText(55, {{23, accountAfter ? "T" : "F"}}));
     QCOMPARE(field("CUST", "ACCOUNT", customer, true), accountAfter ? "T" : "F");
 
     QCOMPARE(invoiceRun(), answer);
@@ -502,8 +458,8 @@ void tst_ServerInvoicing::recordSavesLeaveInvoiceAlone()
     const QByteArray invoiced = settledOrder(customer, "100");
     QCOMPARE(invoiceRun(), invoicesMade("1 faktura laget, nr 1."));
     const QByteArray next = settledOrder(customer, "200");
-    change("ORDERS", invoiced, recordText(67, {{1, "\xB3"}}));
-    change("ORDERS", next, recordText(67, {{1, "1"}}));
+    m_company->change("ORDERS", invoiced, recordText(67, {{1, "\xB3"}}));
+    m_company->change("ORDERS", next, recordText(67, {{1, "1"}}));
     QCOMPARE(field("ORDERS", "INVOKEY", invoiced), "1");
     QCOMPARE(field("ORDERS", "INVOKEY", next), "0");
     QCOMPARE(invoiceRun(), invoicesMade("1 faktura laget, nr 2."));
@@ -711,7 +667,7 @@ void tst_ServerInvoicing::refusesAndChangesNothing()
         m_pendingOrder = settledOrder(customer, "100");
     }
 
-    QCOMPARE(askValue(command, parameters, clerk ? &m_clerk : &m_boss), answer);
+    QCOMPARE(askValue(command, parameters, clerk ? &m_clerk : &m_company->boss()), answer);
 
     QCOMPARE(askValue("INVOPAYSRCH", "1"),
              pairsAnswer({{"INVOKEY", "1"},
@@ -807,8 +763,8 @@ void tst_ServerInvoicing::creditingAtOnce()
         QCOMPARE(invoiceRun(),
                  invoicesMade("2 fakturaer laget, nr " + first + " - " + second + "."));
         const QList<QList<QByteArray>> answers
-            = askTogether(*m_server,
-                          {{request("CREACRED", first + Sep + Today) + m_boss.tail()},
+            = askTogether(m_company->server(),
+                          {{request("CREACRED", first + Sep + Today) + m_company->boss().tail()},
                            {request("CREACRED", second + Sep + Today) + m_second.tail()}});
         for (const QList<QByteArray> &answer : answers) {
             const QByteArray number = answer[0].mid(6, answer[0].indexOf("</3>") - 6);
@@ -1186,8 +1142,8 @@ void tst_ServerInvoicing::invoicingAtOnce()
     QList<QByteArray> orders;
     for (int round = 1; round <= Rounds; ++round) {
         orders << settledOrder(a, "100") << settledOrder(b, "200");
-        const QList<QList<QByteArray>> answers
-            = askTogether(*m_server, {{run + m_boss.tail()}, {run + m_second.tail()}});
+        const QList<QList<QByteArray>> answers = askTogether(
+            m_company->server(), {{run + m_company->boss().tail()}, {run + m_second.tail()}});
         const int winner = answers[0][0] == Nothing ? 1 : 0;
         QCOMPARE(answers[1 - winner][0], Nothing);
         QCOMPARE(answers[winner][0],
@@ -1213,8 +1169,8 @@ void tst_ServerInvoicing::payingAtOnce()
         const QByteArray number = QByteArray::number(round);
         QCOMPARE(invoiceRun(), invoicesMade("1 faktura laget, nr " + number + "."));
         const QByteArray pay = request("INVOPAYSAVE", number + Sep + "200" + Sep + Today);
-        const QList<QList<QByteArray>> answers
-            = askTogether(*m_server, {{pay + m_boss.tail()}, {pay + m_second.tail()}});
+        const QList<QList<QByteArray>> answers = askTogether(
+            m_company->server(), {{pay + m_company->boss().tail()}, {pay + m_second.tail()}});
         const int winner = answers[0][0] == Accepted ? 0 : 1;
         QCOMPARE(answers[winner][0], Accepted);
         QCOMPARE(answers[1 - winner][0],

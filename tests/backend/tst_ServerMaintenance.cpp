@@ -4,6 +4,7 @@
 // that cannot go whole), bad dates and users below the administrator refused with nothing
 // deleted, and the clean-up logged. The same test is built a second time to run on PostgreSQL
 // (BRX_ON_POSTGRES).
+#include "CompanyServer.h"
 #include "PrivatePostgres.h"
 #include "ServerProcess.h"
 #include "WireHelpers.h"
@@ -51,7 +52,6 @@ private:
         return ask("<a><c>5</c><d>" + command + "</d>" + parameter(parameters),
                    login ? *login : m_boss);
     }
-    QByteArray create(const QByteArray &table, const QByteArray &text);
     // A fetch of a row that is not there gives an empty record, whose key is 0.
     bool exists(const QByteArray &table, int key)
     {
@@ -67,57 +67,22 @@ private:
     // "openInvoice", "partPaidInvoice", "paidInvoice", "creditedInvoice", "zdepa=N" and
     // "zdriv=N" (its settlements, made along with it).
     void makeOrder(const QString &description);
-    void change(const QByteArray &table, const QByteArray &key, const QByteArray &text);
     // An order's field as the client reads it: a number, or a text.
-    QByteArray field(const QByteArray &name, int order, bool text = false);
-    bool operatorSql(const QString &statement)
+    QByteArray field(const QByteArray &name, int order, bool text = false)
     {
-        return runCompanySql(m_server, m_arguments, QStringLiteral("2300"), statement);
+        return m_company.field("ORDERS", name, QByteArray::number(order), text);
     }
+    bool operatorSql(const QString &statement) { return m_company.operatorSql(statement); }
 
     ServerStore m_store{OnPostgres};
-    QStringList m_arguments = m_store.serverArguments({QStringLiteral("--company"),
-                                                       QStringLiteral("2300"),
-                                                       QStringLiteral("--admin"),
-                                                       QStringLiteral("BOSS:pw"),
-                                                       QStringLiteral("--fixed-time"),
-                                                       QStringLiteral("20240517123456")});
-    ServerProcess m_server{m_arguments};
-    Login m_boss{"2300", "BOSS", "pw"};
+    CompanyServer m_company{m_store, "2300"};
+    ServerProcess &m_server = m_company.server();
+    Login &m_boss = m_company.boss();
     Login m_clerk{"2300", "CLERK", "pw0"};
     Login m_extended{"2300", "EXT", "pw1"};
     QByteArray m_shop;
     std::set<QString> m_settlements; // made for the current case
 };
-
-QByteArray tst_ServerMaintenance::create(const QByteArray &table, const QByteArray &text)
-{
-    const QByteArray body
-        = ask("<a><c>7</c><g>" + table + "</g><h>0</h><i>" + text + "</i>", m_boss);
-    const QByteArrayList found = rowsOf(body);
-    if (found.size() != 1)
-        QTest::qFail(QByteArray("no new " + table + ": " + body).constData(), __FILE__, __LINE__);
-    return found.value(0);
-}
-
-void tst_ServerMaintenance::change(const QByteArray &table,
-                                   const QByteArray &key,
-                                   const QByteArray &text)
-{
-    const QByteArray body
-        = ask("<a><c>7</c><g>" + table + "</g><h>" + key + "</h><i>" + text + "</i>", m_boss);
-    if (body != "<1></1>!+!+!+")
-        QTest::qFail(QByteArray("not saved: " + body).constData(), __FILE__, __LINE__);
-}
-
-QByteArray tst_ServerMaintenance::field(const QByteArray &name, int order, bool text)
-{
-    const QByteArray body = askValue(text ? "GETSTRFLD" : "GETDBLFLD",
-                                     "ORDERS" + Sep + name + Sep + QByteArray::number(order));
-    const qsizetype start = body.indexOf("<3>");
-    const qsizetype end = body.indexOf("</3>");
-    return start < 0 || end < start ? "none: " + body : body.mid(start + 3, end - start - 3);
-}
 
 bool tst_ServerMaintenance::settlementExists(const QByteArray &settlement)
 {
@@ -219,16 +184,14 @@ void tst_ServerMaintenance::initTestCase()
 {
     if (OnPostgres && !PrivatePostgres::installed())
         QSKIP(ServerStore::NotInstalled);
-    QVERIFY2(m_store.ready(), qPrintable(m_store.error()));
-    QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-    QVERIFY(logIn(m_server, m_boss));
-    m_shop = create("DEPA", recordText(18, {{1, "1"}, {2, "SENTRUM"}}));
-    QCOMPARE(create("DRIV", recordText(9, {{1, "11"}, {2, "PER+OLSEN"}, {8, "T"}})), "1");
-    QCOMPARE(create("CUST", recordText(55, {{1, "1"}, {2, "22446688"}, {3, "PER+HANSEN"}})), "1");
-    create("USERS", recordText(18, {{1, "CLERK"}, {2, "KARI"}, {8, "pw0"}, {17, "0"}}));
-    create("USERS", recordText(18, {{1, "EXT"}, {2, "OLA"}, {8, "pw1"}, {17, "1"}}));
-    QVERIFY(logIn(m_server, m_clerk));
-    QVERIFY(logIn(m_server, m_extended));
+    QVERIFY2(m_company.start(), qPrintable(m_company.error()));
+    m_shop = m_company.create("DEPA", recordText(18, {{1, "1"}, {2, "SENTRUM"}}));
+    QCOMPARE(m_company.create("DRIV", recordText(9, {{1, "11"}, {2, "PER+OLSEN"}, {8, "T"}})), "1");
+    QCOMPARE(
+        m_company.create("CUST", recordText(55, {{1, "1"}, {2, "22446688"}, {3, "PER+HANSEN"}})),
+        "1");
+    QVERIFY(m_company.addUser(m_clerk, "KARI", 0));
+    QVERIFY(m_company.addUser(m_extended, "OLA", 1));
 }
 
 void tst_ServerMaintenance::init()
@@ -418,17 +381,17 @@ void tst_ServerMaintenance::settlementsGoWithTheirOrders()
     // Positions: user ID 11, customer 14, name 17, street 19, half-rate merchandise 36,
     // take-out 38, total 44, payment 48; the department goes in a second save, as order entry
     // sends it.
-    const QByteArray order = create("ORDERS",
-                                    recordText(67,
-                                               {{11, "BOSS"},
-                                                {14, "1"},
-                                                {17, "PER+HANSEN"},
-                                                {19, "STORGATA"},
-                                                {36, "200"},
-                                                {38, "F"},
-                                                {44, "200"},
-                                                {48, "1"}}));
-    change("ORDERS", order, recordText(67, {{32, m_shop}}));
+    const QByteArray order = m_company.create("ORDERS",
+                                              recordText(67,
+                                                         {{11, "BOSS"},
+                                                          {14, "1"},
+                                                          {17, "PER+HANSEN"},
+                                                          {19, "STORGATA"},
+                                                          {36, "200"},
+                                                          {38, "F"},
+                                                          {44, "200"},
+                                                          {48, "1"}}));
+    m_company.change("ORDERS", order, recordText(67, {{32, m_shop}}));
     QCOMPARE(askValue("DRIVEOUT", order + Sep + "1"), value("T"));
     QCOMPARE(askValue("DRIVEBACK", order), value("T"));
     const QByteArray driverSettlement = askValue("EMPZ", m_shop + Sep + "1");

@@ -4,6 +4,7 @@
 // one, that the clean-up would keep cannot be deleted by key either. Refusals change nothing and
 // leave no audit row; order entry and the shop's own commands go on as before. The same test is
 // built a second time to run on PostgreSQL (BRX_ON_POSTGRES).
+#include "CompanyServer.h"
 #include "PrivatePostgres.h"
 #include "ServerProcess.h"
 #include "WireHelpers.h"
@@ -202,11 +203,7 @@ private:
     {
         return askValue("DELETERECORD", table + Sep + key);
     }
-    QByteArray create(const QByteArray &table, const QByteArray &text);
-    bool operatorSql(const QString &statement)
-    {
-        return runCompanySql(m_server, m_arguments, QStringLiteral("2500"), statement);
-    }
+    bool operatorSql(const QString &statement) { return m_company.operatorSql(statement); }
     // Rows read beside the server, as an operator would: each row's values joined by "|".
     QStringList select(const QString &statement);
     // The lines of an order, as key and name.
@@ -224,26 +221,13 @@ private:
     int auditRowCount();
 
     ServerStore m_store{OnPostgres};
-    QStringList m_arguments = m_store.serverArguments({QStringLiteral("--company"),
-                                                       QStringLiteral("2500"),
-                                                       QStringLiteral("--admin"),
-                                                       QStringLiteral("BOSS:pw"),
-                                                       QStringLiteral("--fixed-time"),
-                                                       QStringLiteral("20240517123456"),
-                                                       QStringLiteral("--quiet")});
-    ServerProcess m_server{m_arguments};
-    Login m_boss{"2500", "BOSS", "pw"};
+    CompanyServer m_company{m_store, "2500", CompanyServer::Now, {QStringLiteral("--quiet")}};
+    ServerProcess &m_server = m_company.server();
+    const QStringList &m_arguments = m_company.arguments();
+    Login &m_boss = m_company.boss();
     QByteArray m_shop;
     std::set<QString> m_settlements; // made for the current case
 };
-
-QByteArray tst_ServerOrderRules::create(const QByteArray &table, const QByteArray &text)
-{
-    const QByteArrayList found = rowsOf(save(table, "0", text));
-    if (found.size() != 1)
-        QTest::qFail(QByteArray("no new " + table).constData(), __FILE__, __LINE__);
-    return found.value(0);
-}
 
 QStringList tst_ServerOrderRules::select(const QString &statement)
 {
@@ -301,9 +285,9 @@ QByteArray tst_ServerOrderRules::makeOrder(const QString &description)
     values[position("CANCELED")] = "F";
     values[position("ZDRIV")] = "\xB3";
     values[position("ZDEPA")] = "\xB3";
-    const QByteArray key = create("ORDERS", recordText(OrderFieldCount, values));
-    create("ORDELIN", lineText(key, "1", "PIZZA"));
-    create("ORDELIN", lineText(key, "2", "COLA"));
+    const QByteArray key = m_company.create("ORDERS", recordText(OrderFieldCount, values));
+    m_company.create("ORDELIN", lineText(key, "1", "PIZZA"));
+    m_company.create("ORDELIN", lineText(key, "2", "COLA"));
 
     int status = 0;
     QString set;
@@ -396,15 +380,16 @@ void tst_ServerOrderRules::initTestCase()
 {
     if (OnPostgres && !PrivatePostgres::installed())
         QSKIP(ServerStore::NotInstalled);
-    QVERIFY2(m_store.ready(), qPrintable(m_store.error()));
-    QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-    QVERIFY(logIn(m_server, m_boss));
-    m_shop = create("DEPA", recordText(18, {{1, "1"}, {2, "SENTRUM"}}));
-    QCOMPARE(create("DRIV", recordText(9, {{1, "11"}, {2, "PER+OLSEN"}, {8, "T"}})), "1");
-    QCOMPARE(create("CUST", recordText(55, {{1, "1"}, {2, "22446688"}, {3, "PER+HANSEN"}})), "1");
-    QCOMPARE(create("MGROUP", recordText(2, {{1, "PIZZA"}})), "1");
+    QVERIFY2(m_company.start(), qPrintable(m_company.error()));
+    m_shop = m_company.create("DEPA", recordText(18, {{1, "1"}, {2, "SENTRUM"}}));
+    QCOMPARE(m_company.create("DRIV", recordText(9, {{1, "11"}, {2, "PER+OLSEN"}, {8, "T"}})), "1");
     QCOMPARE(
-        create("MERC", recordText(19, {{1, "1"}, {2, "MARGARITA"}, {3, "50"}, {5, "F"}, {7, "1"}})),
+        m_company.create("CUST", recordText(55, {{1, "1"}, {2, "22446688"}, {3, "PER+HANSEN"}})),
+        "1");
+    QCOMPARE(m_company.create("MGROUP", recordText(2, {{1, "PIZZA"}})), "1");
+    QCOMPARE(
+        m_company.create(
+            "MERC", recordText(19, {{1, "1"}, {2, "MARGARITA"}, {3, "50"}, {5, "F"}, {7, "1"}})),
         "1");
 }
 
@@ -682,16 +667,16 @@ void tst_ServerOrderRules::deletesByKey()
 // only order of both settlements, it may be deleted with them.
 void tst_ServerOrderRules::orderThroughItsLife()
 {
-    const QByteArray key = create("ORDERS",
-                                  recordText(OrderFieldCount,
-                                             {{11, "BOSS"},
-                                              {14, "1"},
-                                              {17, "PER+HANSEN"},
-                                              {19, "STORGATA"},
-                                              {35, "100"},
-                                              {38, "F"},
-                                              {44, "100"},
-                                              {48, "1"}}));
+    const QByteArray key = m_company.create("ORDERS",
+                                            recordText(OrderFieldCount,
+                                                       {{11, "BOSS"},
+                                                        {14, "1"},
+                                                        {17, "PER+HANSEN"},
+                                                        {19, "STORGATA"},
+                                                        {35, "100"},
+                                                        {38, "F"},
+                                                        {44, "100"},
+                                                        {48, "1"}}));
     QVERIFY(rowsOf(save("ORDELIN", "0", lineText(key, "1", "PIZZA"))).size() == 1);
     QCOMPARE(save("ORDERS", key, recordText(OrderFieldCount, {{32, m_shop}})), Done);
     QCOMPARE(askValue("DRIVEOUT", key + Sep + "1"), value("T"));

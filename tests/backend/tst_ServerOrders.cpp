@@ -2,6 +2,7 @@
 // previous orders, and the customer's order figures; and the order numbers of orders saved at
 // the same moment. The same test is built a second time to run on PostgreSQL (BRX_ON_POSTGRES):
 // every case must give the same bytes on both databases.
+#include "CompanyServer.h"
 #include "PrivatePostgres.h"
 #include "ServerProcess.h"
 #include "ServerRaces.h"
@@ -70,58 +71,24 @@ private slots:
 
 private:
     QByteArray ask(const QByteArray &request) { return m_server.ask(request + m_boss.tail()); }
-    QByteArray create(const QByteArray &table, const QByteArray &text);
-    void change(const QByteArray &table, const QByteArray &key, const QByteArray &text);
     // Runs one statement on the company's database, for what no request may do: an order taken
     // on another day.
-    bool operatorSql(const QString &statement)
-    {
-        return operatorSql(m_server, m_arguments, statement);
-    }
-    static bool
-    operatorSql(const ServerProcess &server, const QStringList &arguments, const QString &statement)
-    {
-        return runCompanySql(server, arguments, QStringLiteral("2000"), statement);
-    }
+    bool operatorSql(const QString &statement) { return m_company.operatorSql(statement); }
     // A sent order: saved, then given its department as order entry does.
     QByteArray sentOrder(const QByteArray &customer, const QByteArray &total);
 
     ServerStore m_store{OnPostgres};
     // A company of its own, so that nothing here depends on the demo data.
-    QStringList m_arguments = m_store.serverArguments({QStringLiteral("--company"),
-                                                       QStringLiteral("2000"),
-                                                       QStringLiteral("--admin"),
-                                                       QStringLiteral("BOSS:pw"),
-                                                       QStringLiteral("--fixed-time"),
-                                                       QStringLiteral("20240517123456")});
-    ServerProcess m_server{m_arguments};
-    Login m_boss{"2000", "BOSS", "pw"};
+    CompanyServer m_company{m_store, "2000"};
+    ServerProcess &m_server = m_company.server();
+    Login &m_boss = m_company.boss();
 };
-
-QByteArray tst_ServerOrders::create(const QByteArray &table, const QByteArray &text)
-{
-    const QByteArray body = ask("<a><c>7</c><g>" + table + "</g><h>0</h><i>" + text + "</i>");
-    const QByteArrayList found = rowsOf(body);
-    if (found.size() != 1)
-        QTest::qFail(QByteArray("no new " + table + ": " + body).constData(), __FILE__, __LINE__);
-    return found.value(0);
-}
-
-void tst_ServerOrders::change(const QByteArray &table,
-                              const QByteArray &key,
-                              const QByteArray &text)
-{
-    const QByteArray body
-        = ask("<a><c>7</c><g>" + table + "</g><h>" + key + "</h><i>" + text + "</i>");
-    if (body != "<1></1>!+!+!+")
-        QTest::qFail(QByteArray("not saved: " + body).constData(), __FILE__, __LINE__);
-}
 
 QByteArray tst_ServerOrders::sentOrder(const QByteArray &customer, const QByteArray &total)
 {
     const QByteArray key
-        = create("ORDERS", recordText(67, {{11, "BOSS"}, {14, customer}, {44, total}}));
-    change("ORDERS", key, recordText(67, {{32, "1"}}));
+        = m_company.create("ORDERS", recordText(67, {{11, "BOSS"}, {14, customer}, {44, total}}));
+    m_company.change("ORDERS", key, recordText(67, {{32, "1"}}));
     return key;
 }
 
@@ -129,57 +96,59 @@ void tst_ServerOrders::initTestCase()
 {
     if (OnPostgres && !PrivatePostgres::installed())
         QSKIP(ServerStore::NotInstalled);
-    QVERIFY2(m_store.ready(), qPrintable(m_store.error()));
-    QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-    QVERIFY(logIn(m_server, m_boss));
+    QVERIFY2(m_company.start(), qPrintable(m_company.error()));
 
     // Merchandise: number (1), name (2), large and medium price (3, 4), half rate (5), order
     // discount (6), group (7), active (10), then promotion, night, take-out and morning prices,
     // large and medium each.
-    QCOMPARE(create("MERC",
-                    recordText(19,
-                               {{1, "901"},
-                                {2, "Pepperoni"},
-                                {3, "189"},
-                                {4, "149"},
-                                {5, "F"},
-                                {6, "T"},
-                                {7, "4"},
-                                {10, "T"},
-                                {11, "169"},
-                                {12, "129"},
-                                {13, "209"},
-                                {14, "169"},
-                                {15, "179"},
-                                {16, "139"},
-                                {17, "199"},
-                                {18, "159"}})),
+    QCOMPARE(m_company.create("MERC",
+                              recordText(19,
+                                         {{1, "901"},
+                                          {2, "Pepperoni"},
+                                          {3, "189"},
+                                          {4, "149"},
+                                          {5, "F"},
+                                          {6, "T"},
+                                          {7, "4"},
+                                          {10, "T"},
+                                          {11, "169"},
+                                          {12, "129"},
+                                          {13, "209"},
+                                          {14, "169"},
+                                          {15, "179"},
+                                          {16, "139"},
+                                          {17, "199"},
+                                          {18, "159"}})),
              QByteArray("1"));
-    QCOMPARE(create("MERC",
-                    recordText(19,
-                               {{1, "902"},
-                                {2, "Cola"},
-                                {3, "35"},
-                                {5, "T"},
-                                {6, "F"},
-                                {7, "5"},
-                                {10, "T"},
-                                {11, "30"},
-                                {13, "40"},
-                                {15, "32.5"},
-                                {17, "36"}})),
+    QCOMPARE(m_company.create("MERC",
+                              recordText(19,
+                                         {{1, "902"},
+                                          {2, "Cola"},
+                                          {3, "35"},
+                                          {5, "T"},
+                                          {6, "F"},
+                                          {7, "5"},
+                                          {10, "T"},
+                                          {11, "30"},
+                                          {13, "40"},
+                                          {15, "32.5"},
+                                          {17, "36"}})),
              QByteArray("2"));
 
     // Customer 7: order 1 with lines saved out of their order, order 2 without lines.
     QCOMPARE(sentOrder("7", "380"), QByteArray("1"));
-    create("ORDELIN", line("3", "1", "-1", "*", "", w(u"RING+PÅ"), "0", "0", "0", "F", "-1"));
-    create("ORDELIN", line("1", "1", "1", "901", "M", "Pepperoni", "139", "2", "10", "F", "4"));
-    create("ORDELIN", line("2", "1", "-1", "$1", "", "EKSTRA+OST", "0", "0", "0", "F", "-1"));
-    create("ORDELIN", line("4", "1", "2", "902", "", "Cola", "30", "3", "0", "T", "5"));
-    create("ORDELIN", line("5", "1", "1", "901", "S", "Pepperoni", "189", "1", "0", "F", "4"));
+    m_company.create("ORDELIN",
+                     line("3", "1", "-1", "*", "", w(u"RING+PÅ"), "0", "0", "0", "F", "-1"));
+    m_company.create("ORDELIN",
+                     line("1", "1", "1", "901", "M", "Pepperoni", "139", "2", "10", "F", "4"));
+    m_company.create("ORDELIN",
+                     line("2", "1", "-1", "$1", "", "EKSTRA+OST", "0", "0", "0", "F", "-1"));
+    m_company.create("ORDELIN", line("4", "1", "2", "902", "", "Cola", "30", "3", "0", "T", "5"));
+    m_company.create("ORDELIN",
+                     line("5", "1", "1", "901", "S", "Pepperoni", "189", "1", "0", "F", "4"));
     QCOMPARE(sentOrder("7", "100.5"), QByteArray("2"));
     // Taken on other days: the last day of the month before, and of the year before.
-    change("ORDERS", "2", recordText(67, {{41, "10"}}));
+    m_company.change("ORDERS", "2", recordText(67, {{41, "10"}}));
     QVERIFY(operatorSql(QStringLiteral("UPDATE \"ORDERS\" SET \"ORDDATE\" = '20240430',"
                                        " \"ORDTIME\" = '18:05:00' WHERE \"NUMKEY\" = 2")));
     QCOMPARE(sentOrder("7", "50"), QByteArray("3"));
@@ -187,12 +156,12 @@ void tst_ServerOrders::initTestCase()
                                        " \"ORDTIME\" = '23:59:59' WHERE \"NUMKEY\" = 3")));
     // Cancelled; never handed to a department; another customer's.
     QCOMPARE(sentOrder("7", "200"), QByteArray("4"));
-    change("ORDERS", "4", recordText(67, {{61, "T"}}));
-    QCOMPARE(create("ORDERS", recordText(67, {{11, "BOSS"}, {14, "7"}, {44, "70"}})),
+    m_company.change("ORDERS", "4", recordText(67, {{61, "T"}}));
+    QCOMPARE(m_company.create("ORDERS", recordText(67, {{11, "BOSS"}, {14, "7"}, {44, "70"}})),
              QByteArray("5"));
     QCOMPARE(sentOrder("8", "999"), QByteArray("6"));
     // Prices change after the order was taken.
-    change("MERC", "1", recordText(19, {{4, "155"}, {14, "175"}}));
+    m_company.change("MERC", "1", recordText(19, {{4, "155"}, {14, "175"}}));
 }
 
 void tst_ServerOrders::givesOrderLinesAtTodaysPrices_data()
@@ -290,18 +259,10 @@ void tst_ServerOrders::countsCustomerHistory()
 void tst_ServerOrders::countsHistoryAcrossTheNewYear()
 {
     // In January the month before is December of the year before.
-    const QStringList arguments = m_store.serverArguments({QStringLiteral("--company"),
-                                                           QStringLiteral("2000"),
-                                                           QStringLiteral("--admin"),
-                                                           QStringLiteral("BOSS:pw"),
-                                                           QStringLiteral("--fixed-time"),
-                                                           QStringLiteral("20250115080000")});
-    ServerProcess server(arguments);
-    QVERIFY2(server.start(), qPrintable(server.error()));
-    Login boss{"2000", "BOSS", "pw"};
-    QVERIFY(logIn(server, boss));
+    CompanyServer company(m_store, "2000", "20250115080000");
+    QVERIFY2(company.start(), qPrintable(company.error()));
     const auto ask = [&](const QByteArray &request) {
-        return server.ask(request + boss.tail());
+        return company.ask(request);
     };
     for (const QByteArray total : {"10", "20", "40"}) {
         const QByteArray key = rowsOf(ask("<a><c>7</c><g>ORDERS</g><h>0</h><i>"
@@ -313,14 +274,10 @@ void tst_ServerOrders::countsHistoryAcrossTheNewYear()
                  QByteArray("<1></1>!+!+!+"));
     }
     // The first order on New Year's Day, the second on New Year's Eve; the third today.
-    QVERIFY(operatorSql(server,
-                        arguments,
-                        QStringLiteral("UPDATE \"ORDERS\" SET \"ORDDATE\" = '20250101'"
-                                       " WHERE \"NUMKEY\" = 1")));
-    QVERIFY(operatorSql(server,
-                        arguments,
-                        QStringLiteral("UPDATE \"ORDERS\" SET \"ORDDATE\" = '20241231'"
-                                       " WHERE \"NUMKEY\" = 2")));
+    QVERIFY(company.operatorSql(QStringLiteral("UPDATE \"ORDERS\" SET \"ORDDATE\" = '20250101'"
+                                               " WHERE \"NUMKEY\" = 1")));
+    QVERIFY(company.operatorSql(QStringLiteral("UPDATE \"ORDERS\" SET \"ORDDATE\" = '20241231'"
+                                               " WHERE \"NUMKEY\" = 2")));
     QCOMPARE(ask("<a><c>5</c><d>C_CUSTHIST</d><e>7</e>"),
              QByteArray("<1><8>THISMONTHNAME\xB9Januar</8><8>PREVMONTHNAME\xB9"
                         "Desember</8><8>THISYRNAME\xB9"

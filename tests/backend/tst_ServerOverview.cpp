@@ -3,6 +3,7 @@
 // order by a record save, with the log of who did what and when; and the same changes sent by
 // two clients at once. The same test is built a second time to run on PostgreSQL
 // (BRX_ON_POSTGRES): every case must give the same bytes on both databases.
+#include "CompanyServer.h"
 #include "PrivatePostgres.h"
 #include "ServerProcess.h"
 #include "ServerRaces.h"
@@ -154,11 +155,7 @@ private slots:
 
 private:
     QByteArray ask(const QByteArray &request) { return m_server.ask(request + m_boss.tail()); }
-    QByteArray create(const QByteArray &table, const QByteArray &text);
-    bool operatorSql(const QString &statement)
-    {
-        return runCompanySql(m_server, m_arguments, QStringLiteral("2000"), statement);
-    }
+    bool operatorSql(const QString &statement) { return m_company.operatorSql(statement); }
     QStringList select(const QString &statement)
     {
         const std::optional<QStringList> found
@@ -183,40 +180,28 @@ private:
 
     ServerStore m_store{OnPostgres};
     // A company of its own, so that nothing here depends on the demo data.
-    QStringList m_arguments = m_store.serverArguments({QStringLiteral("--company"),
-                                                       QStringLiteral("2000"),
-                                                       QStringLiteral("--admin"),
-                                                       QStringLiteral("BOSS:pw"),
-                                                       QStringLiteral("--fixed-time"),
-                                                       QStringLiteral("20240517123456"),
-                                                       QStringLiteral("--workers"),
-                                                       QStringLiteral("4"),
-                                                       QStringLiteral("--quiet")});
-    ServerProcess m_server{m_arguments};
-    Login m_boss{"2000", "BOSS", "pw"};
+    CompanyServer m_company{
+        m_store,
+        "2000",
+        CompanyServer::Now,
+        {QStringLiteral("--workers"), QStringLiteral("4"), QStringLiteral("--quiet")}};
+    ServerProcess &m_server = m_company.server();
+    const QStringList &m_arguments = m_company.arguments();
+    Login &m_boss = m_company.boss();
 };
-
-QByteArray tst_ServerOverview::create(const QByteArray &table, const QByteArray &text)
-{
-    const QByteArray body = ask("<a><c>7</c><g>" + table + "</g><h>0</h><i>" + text + "</i>");
-    const QByteArrayList found = rowsOf(body);
-    if (found.size() != 1)
-        QTest::qFail(QByteArray("no new " + table + ": " + body).constData(), __FILE__, __LINE__);
-    return found.value(0);
-}
 
 QByteArray tst_ServerOverview::order(int driver, int status)
 {
     const QByteArray number = driver == 1 ? "11" : driver == 2 ? "7" : "0";
-    const QByteArray key = create("ORDERS",
-                                  recordText(67,
-                                             {{8, driver ? "20:00:00" : ""},
-                                              {10, "1"},
-                                              {11, "BOSS"},
-                                              {12, QByteArray::number(driver)},
-                                              {13, number},
-                                              {32, "1"},
-                                              {44, "150"}}));
+    const QByteArray key = m_company.create("ORDERS",
+                                            recordText(67,
+                                                       {{8, driver ? "20:00:00" : ""},
+                                                        {10, "1"},
+                                                        {11, "BOSS"},
+                                                        {12, QByteArray::number(driver)},
+                                                        {13, number},
+                                                        {32, "1"},
+                                                        {44, "150"}}));
     if (!operatorSql(u"UPDATE \"ORDERS\" SET \"ORD_STATUS\" = " + QString::number(status)
                      + u" WHERE \"NUMKEY\" = " + QString::fromLatin1(key)))
         QTest::qFail("status not set", __FILE__, __LINE__);
@@ -227,26 +212,27 @@ void tst_ServerOverview::initTestCase()
 {
     if (OnPostgres && !PrivatePostgres::installed())
         QSKIP(ServerStore::NotInstalled);
-    QVERIFY2(m_store.ready(), qPrintable(m_store.error()));
-    QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-    QVERIFY(logIn(m_server, m_boss));
+    QVERIFY2(m_company.start(), qPrintable(m_company.error()));
 
     // Departments 1 and 12, drivers 11, 7 and 5, the order taker ORD (user 2), one customer.
-    QCOMPARE(create("DEPA", recordText(18, {{1, "1"}, {2, "SENTRUM"}})), QByteArray("1"));
-    QCOMPARE(create("DEPA", recordText(18, {{1, "12"}, {2, "NORD"}})), QByteArray("2"));
-    QCOMPARE(create("DRIV", recordText(9, {{1, "11"}, {2, "PER+OLSEN"}, {8, "T"}})),
+    QCOMPARE(m_company.create("DEPA", recordText(18, {{1, "1"}, {2, "SENTRUM"}})), QByteArray("1"));
+    QCOMPARE(m_company.create("DEPA", recordText(18, {{1, "12"}, {2, "NORD"}})), QByteArray("2"));
+    QCOMPARE(m_company.create("DRIV", recordText(9, {{1, "11"}, {2, "PER+OLSEN"}, {8, "T"}})),
              QByteArray("1"));
-    QCOMPARE(create("DRIV", recordText(9, {{1, "7"}, {2, "SIRI+LARSEN"}, {8, "T"}})),
+    QCOMPARE(m_company.create("DRIV", recordText(9, {{1, "7"}, {2, "SIRI+LARSEN"}, {8, "T"}})),
              QByteArray("2"));
-    QCOMPARE(create("DRIV", recordText(9, {{1, "5"}, {2, "TOM+EIDE"}, {8, "F"}})), QByteArray("3"));
-    QCOMPARE(create("USERS", recordText(18, {{1, "ORD"}, {2, "SELGER"}, {8, "ORD"}, {17, "0"}})),
+    QCOMPARE(m_company.create("DRIV", recordText(9, {{1, "5"}, {2, "TOM+EIDE"}, {8, "F"}})),
+             QByteArray("3"));
+    QCOMPARE(m_company.create("USERS",
+                              recordText(18, {{1, "ORD"}, {2, "SELGER"}, {8, "ORD"}, {17, "0"}})),
              QByteArray("2"));
-    QCOMPARE(create("CUST", recordText(55, {{2, "22446688"}, {3, "PER+HANSEN"}})), QByteArray("1"));
+    QCOMPARE(m_company.create("CUST", recordText(55, {{2, "22446688"}, {3, "PER+HANSEN"}})),
+             QByteArray("1"));
 
     // The orders of 16, 17 and 18 May. Taken at 12:34:56 by the server's clock; the other times,
     // the status and the drivers are what order entry and the shop leave behind.
     const auto sent = [&](const std::map<int, QByteArray> &values) {
-        return create("ORDERS", recordText(67, values));
+        return m_company.create("ORDERS", recordText(67, values));
     };
     const auto taken = [&](const QByteArray &key, const char *date, const char *time) {
         return operatorSql(

@@ -1,6 +1,7 @@
 // An order's receipt as the server composes it ("PRINTORD"): for the printer, padded to the
 // receipt length, and for the order display, with the driver. The same test is built a second
 // time to run on PostgreSQL (BRX_ON_POSTGRES): every case must give the same bytes on both.
+#include "CompanyServer.h"
 #include "PrivatePostgres.h"
 #include "ServerProcess.h"
 #include "WireHelpers.h"
@@ -128,107 +129,81 @@ private:
     {
         return ask("<a><c>4</c><d>PRINTORD</d><e>" + parameters + "</e>");
     }
-    QByteArray create(const QByteArray &table, const QByteArray &text);
-    void change(const QByteArray &table, const QByteArray &key, const QByteArray &text);
 
     ServerStore m_store{OnPostgres};
     // A company of its own, so that nothing here depends on the demo data.
-    QStringList m_arguments = m_store.serverArguments({QStringLiteral("--company"),
-                                                       QStringLiteral("2100"),
-                                                       QStringLiteral("--admin"),
-                                                       QStringLiteral("BOSS:pw"),
-                                                       QStringLiteral("--fixed-time"),
-                                                       QStringLiteral("20240517123456")});
-    ServerProcess m_server{m_arguments};
-    Login m_boss{"2100", "BOSS", "pw"};
+    CompanyServer m_company{m_store, "2100"};
+    ServerProcess &m_server = m_company.server();
+    Login &m_boss = m_company.boss();
 };
-
-QByteArray tst_ServerReceipts::create(const QByteArray &table, const QByteArray &text)
-{
-    const QByteArray body = ask("<a><c>7</c><g>" + table + "</g><h>0</h><i>" + text + "</i>");
-    const qsizetype start = body.indexOf("<2>");
-    const qsizetype end = body.indexOf("</2>");
-    if (start < 0 || end < start)
-        QTest::qFail(QByteArray("no new " + table + ": " + body).constData(), __FILE__, __LINE__);
-    return body.mid(start + 3, end - start - 3);
-}
-
-void tst_ServerReceipts::change(const QByteArray &table,
-                                const QByteArray &key,
-                                const QByteArray &text)
-{
-    const QByteArray body
-        = ask("<a><c>7</c><g>" + table + "</g><h>" + key + "</h><i>" + text + "</i>");
-    if (body != "<1></1>!+!+!+")
-        QTest::qFail(QByteArray("not saved: " + body).constData(), __FILE__, __LINE__);
-}
 
 void tst_ServerReceipts::initTestCase()
 {
     if (OnPostgres && !PrivatePostgres::installed())
         QSKIP(ServerStore::NotInstalled);
-    QVERIFY2(m_store.ready(), qPrintable(m_store.error()));
-    QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-    QVERIFY(logIn(m_server, m_boss));
+    QVERIFY2(m_company.start(), qPrintable(m_company.error()));
 
     // Department: number, name, four address lines, telephone.
-    QCOMPARE(create("DEPA",
-                    recordText(18,
-                               {{1, "1"},
-                                {2, "SENTRUM+PIZZA"},
-                                {3, "STORGATA+5"},
-                                {4, "0155+OSLO"},
-                                {7, "22110000"}})),
+    QCOMPARE(m_company.create("DEPA",
+                              recordText(18,
+                                         {{1, "1"},
+                                          {2, "SENTRUM+PIZZA"},
+                                          {3, "STORGATA+5"},
+                                          {4, "0155+OSLO"},
+                                          {7, "22110000"}})),
              QByteArray("1"));
     // Driver: number, name, active.
-    QCOMPARE(create("DRIV", recordText(9, {{1, "12"}, {2, "OLA+NORDMANN"}, {8, "T"}})),
+    QCOMPARE(m_company.create("DRIV", recordText(9, {{1, "12"}, {2, "OLA+NORDMANN"}, {8, "T"}})),
              QByteArray("1"));
     // Customer: type, telephone, name.
-    QCOMPARE(create("CUST", recordText(55, {{1, "1"}, {2, "22446688"}, {3, "PER+HANSEN"}})),
-             QByteArray("1"));
     QCOMPARE(
-        create(
+        m_company.create("CUST", recordText(55, {{1, "1"}, {2, "22446688"}, {3, "PER+HANSEN"}})),
+        QByteArray("1"));
+    QCOMPARE(
+        m_company.create(
             "MERC",
             recordText(
                 19, {{1, "901"}, {2, "Pepperoni"}, {3, "189"}, {4, "139"}, {7, "4"}, {10, "T"}})),
         QByteArray("1"));
-    QCOMPARE(create("MERC", recordText(19, {{1, "902"}, {2, "Cola"}, {3, "30"}, {10, "T"}})),
-             QByteArray("2"));
+    QCOMPARE(
+        m_company.create("MERC", recordText(19, {{1, "902"}, {2, "Cola"}, {3, "30"}, {10, "T"}})),
+        QByteArray("2"));
 
     // A delivered order paid in cash: two merchandise lines, one with a line discount, a choice
     // and a free text; drive charge and rounding; a driver; the shop set by the second save.
-    QCOMPARE(
-        create("ORDERS", recordText(67, {{11, "BOSS"},        {12, "1"},
-                                         {13, "12"},          {14, "1"},
-                                         {16, "22446688"},    {17, "PER+HANSEN"},
-                                         {19, "STORGATA"},    {20, "12"},
-                                         {21, "B"},           {22, "3"},
-                                         {23, "0155"},        {24, "OSLO"},
-                                         {26, "KARI"},        {27, "91234567"},
-                                         {28, w(u"RING+PÅ")}, {39, "49"},
-                                         {43, "-0.2"},        {44, "389"},
-                                         {48, "1"},           {57, "SKAL+BETALE+MED+500-LAPP"}})),
-        QByteArray("1"));
-    create("ORDELIN", line("1", "1", "1", "901", "M", "Pepperoni", "139", "2", "10", "250.2"));
-    create("ORDELIN", line("2", "1", "-1", "$1", "", "EKSTRA+OST", "0", "0", "0", "0"));
-    create("ORDELIN", line("3", "1", "-1", "*", "", w(u"UTEN+LØK"), "0", "0", "0", "0"));
-    create("ORDELIN", line("4", "1", "2", "902", "", "Cola", "30", "3", "0", "90"));
-    change("ORDERS", "1", recordText(67, {{32, "1"}}));
+    QCOMPARE(m_company.create(
+                 "ORDERS", recordText(67, {{11, "BOSS"},        {12, "1"},
+                                           {13, "12"},          {14, "1"},
+                                           {16, "22446688"},    {17, "PER+HANSEN"},
+                                           {19, "STORGATA"},    {20, "12"},
+                                           {21, "B"},           {22, "3"},
+                                           {23, "0155"},        {24, "OSLO"},
+                                           {26, "KARI"},        {27, "91234567"},
+                                           {28, w(u"RING+PÅ")}, {39, "49"},
+                                           {43, "-0.2"},        {44, "389"},
+                                           {48, "1"},           {57, "SKAL+BETALE+MED+500-LAPP"}})),
+             QByteArray("1"));
+    m_company.create("ORDELIN",
+                     line("1", "1", "1", "901", "M", "Pepperoni", "139", "2", "10", "250.2"));
+    m_company.create("ORDELIN", line("2", "1", "-1", "$1", "", "EKSTRA+OST", "0", "0", "0", "0"));
+    m_company.create("ORDELIN", line("3", "1", "-1", "*", "", w(u"UTEN+LØK"), "0", "0", "0", "0"));
+    m_company.create("ORDELIN", line("4", "1", "2", "902", "", "Cola", "30", "3", "0", "90"));
+    m_company.change("ORDERS", "1", recordText(67, {{32, "1"}}));
 
     // A take-out order paid by card with an order discount, not yet handed to a shop, no driver.
-    QCOMPARE(create("ORDERS",
-                    recordText(67,
-                               {{11, "BOSS"},
-                                {14, "1"},
-                                {38, "T"},
-                                {41, "10"},
-                                {42, "3"},
-                                {44, "27"},
-                                {48, "2"},
-                                {49, "4925000000001234"},
-                                {50, "1226"}})),
+    QCOMPARE(m_company.create("ORDERS",
+                              recordText(67,
+                                         {{11, "BOSS"},
+                                          {14, "1"},
+                                          {38, "T"},
+                                          {41, "10"},
+                                          {42, "3"},
+                                          {44, "27"},
+                                          {48, "2"},
+                                          {49, "4925000000001234"},
+                                          {50, "1226"}})),
              QByteArray("2"));
-    create("ORDELIN", line("1", "2", "2", "902", "", "Cola", "30", "1", "0", "30"));
+    m_company.create("ORDELIN", line("1", "2", "2", "902", "", "Cola", "30", "1", "0", "30"));
 }
 
 void tst_ServerReceipts::composesReceipt_data()

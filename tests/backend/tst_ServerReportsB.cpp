@@ -3,6 +3,7 @@
 // reports against the settlement receipts, and the requests refused below the reports' level or
 // with arguments that cannot be read. The same test is built a second time to run on PostgreSQL
 // (BRX_ON_POSTGRES): every case must give the same bytes on both databases.
+#include "CompanyServer.h"
 #include "PrivatePostgres.h"
 #include "ReportLines.h"
 #include "ServerProcess.h"
@@ -97,49 +98,22 @@ private:
     {
         return rowsOf(ask("<a><c>4</c><d>" + command + "</d><e>" + number + Sep + "SHOW</e>"));
     }
-    QByteArray create(const QByteArray &table, const QByteArray &text);
-    void change(const QByteArray &table, const QByteArray &key, const QByteArray &text);
     QByteArray number(const QByteArray &order);
     QByteArray newOrder(const Order &order);
     void expect(const QByteArray &body, const QByteArray &wanted);
     QByteArray settleDriver(const QByteArray &department, const QByteArray &driver);
-    bool operatorSql(const QString &statement)
-    {
-        return runCompanySql(m_server, m_arguments, QStringLiteral("2300"), statement);
-    }
+    bool operatorSql(const QString &statement) { return m_company.operatorSql(statement); }
 
     ServerStore m_store{OnPostgres};
     // A company of its own, so that nothing here depends on the demo data.
-    QStringList m_arguments = m_store.serverArguments({QStringLiteral("--company"),
-                                                       QStringLiteral("2300"),
-                                                       QStringLiteral("--admin"),
-                                                       QStringLiteral("BOSS:pw"),
-                                                       QStringLiteral("--fixed-time"),
-                                                       QStringLiteral("20240517123456")});
-    ServerProcess m_server{m_arguments};
-    Login m_boss{"2300", "BOSS", "pw"};
+    CompanyServer m_company{m_store, "2300"};
+    ServerProcess &m_server = m_company.server();
+    Login &m_boss = m_company.boss();
     Login m_clerk{"2300", "CLERK", "pw2"};
 
     // The fixture's orders (keys) and their numbers.
     QByteArray m_cash, m_card, m_pickUp, m_account, m_cancelled, m_out, m_north;
 };
-
-QByteArray tst_ServerReportsB::create(const QByteArray &table, const QByteArray &text)
-{
-    const QByteArray body = ask("<a><c>7</c><g>" + table + "</g><h>0</h><i>" + text + "</i>");
-    const QByteArrayList found = rowsOf(body);
-    if (found.size() != 1)
-        QTest::qFail(QByteArray("no new " + table + ": " + body).constData(), __FILE__, __LINE__);
-    return found.value(0);
-}
-
-void tst_ServerReportsB::change(const QByteArray &table,
-                                const QByteArray &key,
-                                const QByteArray &text)
-{
-    expect(ask("<a><c>7</c><g>" + table + "</g><h>" + key + "</h><i>" + text + "</i>"),
-           "<1></1>!+!+!+");
-}
 
 void tst_ServerReportsB::expect(const QByteArray &body, const QByteArray &wanted)
 {
@@ -158,22 +132,23 @@ QByteArray tst_ServerReportsB::newOrder(const Order &o)
     // Positions: user ID 11, customer 14, name 17, street 19, house number 20, merchandise at
     // full and half rate 35 and 36, take-out 38, drive charge 39, rounding 43, total 44, payment
     // 48, card 49.
-    const QByteArray key = create("ORDERS",
-                                  recordText(67,
-                                             {{11, "BOSS"},
-                                              {14, o.customer},
-                                              {17, o.customer == "2" ? "FIRMA+AS" : "PER+HANSEN"},
-                                              {19, "STORGATA"},
-                                              {20, "12"},
-                                              {35, o.fullRate},
-                                              {36, o.halfRate},
-                                              {38, o.takeOut ? "T" : "F"},
-                                              {39, o.driveCharge},
-                                              {43, o.rounding},
-                                              {44, o.total},
-                                              {48, o.payment},
-                                              {49, o.card}}));
-    change("ORDERS", key, recordText(67, {{32, o.department}}));
+    const QByteArray key
+        = m_company.create("ORDERS",
+                           recordText(67,
+                                      {{11, "BOSS"},
+                                       {14, o.customer},
+                                       {17, o.customer == "2" ? "FIRMA+AS" : "PER+HANSEN"},
+                                       {19, "STORGATA"},
+                                       {20, "12"},
+                                       {35, o.fullRate},
+                                       {36, o.halfRate},
+                                       {38, o.takeOut ? "T" : "F"},
+                                       {39, o.driveCharge},
+                                       {43, o.rounding},
+                                       {44, o.total},
+                                       {48, o.payment},
+                                       {49, o.card}}));
+    m_company.change("ORDERS", key, recordText(67, {{32, o.department}}));
     return key;
 }
 
@@ -187,27 +162,27 @@ void tst_ServerReportsB::initTestCase()
 {
     if (OnPostgres && !PrivatePostgres::installed())
         QSKIP(ServerStore::NotInstalled);
-    QVERIFY2(m_store.ready(), qPrintable(m_store.error()));
-    QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-    QVERIFY(logIn(m_server, m_boss));
-    QCOMPARE(create("DRIV", recordText(9, {{1, "11"}, {2, "PER+OLSEN"}, {8, "T"}})), "1");
-    QCOMPARE(create("DRIV", recordText(9, {{1, "12"}, {2, "AHMED+KHAN"}, {8, "T"}})), "2");
-    QCOMPARE(create("CUST", recordText(55, {{1, "1"}, {2, "22446688"}, {3, "PER+HANSEN"}})), "1");
-    // An account customer with an invoice address.
-    QCOMPARE(create("CUST",
-                    recordText(55,
-                               {{1, "0"},
-                                {2, "22334455"},
-                                {3, "FIRMA+AS"},
-                                {18, "POSTBOKS+7"},
-                                {21, "0101"},
-                                {22, "OSLO"}})),
+    QVERIFY2(m_company.start(), qPrintable(m_company.error()));
+    QCOMPARE(m_company.create("DRIV", recordText(9, {{1, "11"}, {2, "PER+OLSEN"}, {8, "T"}})), "1");
+    QCOMPARE(m_company.create("DRIV", recordText(9, {{1, "12"}, {2, "AHMED+KHAN"}, {8, "T"}})),
              "2");
-    QCOMPARE(create("DEPA", recordText(18, {{1, "1"}, {2, "SENTRUM"}})), "1");
-    QCOMPARE(create("DEPA", recordText(18, {{1, "2"}, {2, "NORD"}})), "2");
+    QCOMPARE(
+        m_company.create("CUST", recordText(55, {{1, "1"}, {2, "22446688"}, {3, "PER+HANSEN"}})),
+        "1");
+    // An account customer with an invoice address.
+    QCOMPARE(m_company.create("CUST",
+                              recordText(55,
+                                         {{1, "0"},
+                                          {2, "22334455"},
+                                          {3, "FIRMA+AS"},
+                                          {18, "POSTBOKS+7"},
+                                          {21, "0101"},
+                                          {22, "OSLO"}})),
+             "2");
+    QCOMPARE(m_company.create("DEPA", recordText(18, {{1, "1"}, {2, "SENTRUM"}})), "1");
+    QCOMPARE(m_company.create("DEPA", recordText(18, {{1, "2"}, {2, "NORD"}})), "2");
     // An order taker, below the reports' level.
-    create("USERS", recordText(18, {{1, "CLERK"}, {2, "KARI"}, {8, "pw2"}, {17, "0"}}));
-    QVERIFY(logIn(m_server, m_clerk));
+    QVERIFY(m_company.addUser(m_clerk, "KARI", 0));
 
     // SENTRUM: driver 11 brings back an order paid in cash, with an extra discount of 20, and
     // one paid by card; driver 12 one on account. A take-out order, a cancelled one, and one
@@ -236,7 +211,7 @@ void tst_ServerReportsB::initTestCase()
     account.payment = "3";
     m_account = newOrder(account);
     m_cancelled = newOrder(cash);
-    change("ORDERS", m_cancelled, recordText(67, {{61, "T"}}));
+    m_company.change("ORDERS", m_cancelled, recordText(67, {{61, "T"}}));
     m_out = newOrder(cash);
 
     expect(askValue("DRIVEOUT", m_cash + Sep + "1"), Accepted);
@@ -407,55 +382,55 @@ void tst_ServerReportsB::showsOneDriverSettlement()
 {
     const QByteArray cash = number(m_cash);
     const QByteArray card = number(m_card);
-    QCOMPARE(
-        report("R_DRIVZONE", "1"),
-        Lines({w(u"T Ansattoppgjør nr 1"),
-               w(u"I Avdeling: %SENTRUM$Sjåfør: %11 PER OLSEN$Tid: %17.05.2024 12:34$Oppgjort av: %BOSS"),
-               "Z VERSION_3",
-               "F <9000",
-               "H ",
-               "Z STARTTABLE",
-               w(u"D Ansattoppgjør nr 1"),
-               "D Avdeling: SENTRUM",
-               w(u"D Sjåfør: 11 PER OLSEN"),
-               "D Tid: 17.05.2024 12:34",
-               "D Oppgjort av: BOSS",
-               "Z ENDTABLE",
-               "X ",
-               "O 1",
-               "F <1000|<2200|<3800|>1400|>1400|>1400",
-               w(u"H Nr|Betaling|Levert til|Bestilt|Ekstrarabatt|Betalt"),
-               "Z STARTTABLE",
-               "D " + cash
-                   + "\xB7Kontant\xB7STORGATA 12\xB7"
-                     "389,00\xB7-20,00\xB7"
-                     "369,00",
-               "D " + card
-                   + "\xB7Kort **** 2222\xB7STORGATA 12\xB7"
-                     "250,00\xB7"
-                     "0,00\xB7"
-                     "250,00",
-               "D Sum\xB7"
-               "2 bestillinger\xB7\xB7"
-               "639,00\xB7-20,00\xB7"
-               "619,00",
-               "Z ENDTABLE",
-               "X ",
-               "F <3000|>1000|>1600",
-               w(u"H Betaling|Antall|Beløp"),
-               "Z STARTTABLE",
-               "D Kontant\xB7"
-               "1\xB7"
-               "369,00",
-               "D Kort\xB7"
-               "1\xB7"
-               "250,00",
-               "D Sum\xB7"
-               "2\xB7"
-               "619,00",
-               "Z ENDTABLE",
-               "X ",
-               w(u"X Sjåføren skal betale: 369,00")}));
+    QCOMPARE(report("R_DRIVZONE", "1"),
+             Lines({w(u"T Ansattoppgjør nr 1"),
+                    w(u"I Avdeling: %SENTRUM$Sjåfør: %11 PER OLSEN$Tid: %17.05.2024 12:34$Oppgjort "
+                      u"av: %BOSS"),
+                    "Z VERSION_3",
+                    "F <9000",
+                    "H ",
+                    "Z STARTTABLE",
+                    w(u"D Ansattoppgjør nr 1"),
+                    "D Avdeling: SENTRUM",
+                    w(u"D Sjåfør: 11 PER OLSEN"),
+                    "D Tid: 17.05.2024 12:34",
+                    "D Oppgjort av: BOSS",
+                    "Z ENDTABLE",
+                    "X ",
+                    "O 1",
+                    "F <1000|<2200|<3800|>1400|>1400|>1400",
+                    w(u"H Nr|Betaling|Levert til|Bestilt|Ekstrarabatt|Betalt"),
+                    "Z STARTTABLE",
+                    "D " + cash
+                        + "\xB7Kontant\xB7STORGATA 12\xB7"
+                          "389,00\xB7-20,00\xB7"
+                          "369,00",
+                    "D " + card
+                        + "\xB7Kort **** 2222\xB7STORGATA 12\xB7"
+                          "250,00\xB7"
+                          "0,00\xB7"
+                          "250,00",
+                    "D Sum\xB7"
+                    "2 bestillinger\xB7\xB7"
+                    "639,00\xB7-20,00\xB7"
+                    "619,00",
+                    "Z ENDTABLE",
+                    "X ",
+                    "F <3000|>1000|>1600",
+                    w(u"H Betaling|Antall|Beløp"),
+                    "Z STARTTABLE",
+                    "D Kontant\xB7"
+                    "1\xB7"
+                    "369,00",
+                    "D Kort\xB7"
+                    "1\xB7"
+                    "250,00",
+                    "D Sum\xB7"
+                    "2\xB7"
+                    "619,00",
+                    "Z ENDTABLE",
+                    "X ",
+                    w(u"X Sjåføren skal betale: 369,00")}));
 }
 
 void tst_ServerReportsB::driverSettlementAgreesWithReceipt_data()
@@ -470,8 +445,7 @@ void tst_ServerReportsB::driverSettlementAgreesWithReceipt()
 {
     QFETCH(QByteArray, number);
     // The first table is the heading (title and information) of the driver's sheet.
-    const QList<QList<QByteArrayList>> tables
-        = tablesOf(report("R_DRIVZONE", number)).mid(1);
+    const QList<QList<QByteArrayList>> tables = tablesOf(report("R_DRIVZONE", number)).mid(1);
     QCOMPARE(tables.size(), 2);
     const QByteArrayList receiptLines = receipt("PRINTEMPZ", number);
     const QByteArrayList &sum = tables[0].last();
@@ -492,7 +466,8 @@ void tst_ServerReportsB::departmentSettlementAgreesWithReceipt()
     const Lines lines = report("R_DEPAZONE", "1");
     QCOMPARE(lines.value(0), w(u"T Avdelingsoppgjør nr 1"));
     QCOMPARE(lines.value(1),
-             "I Avdeling: %SENTRUM$Tid: %17.05.2024 12:34$Oppgjort av: %BOSS$Bestillinger: %17.05.2024 - "
+             "I Avdeling: %SENTRUM$Tid: %17.05.2024 12:34$Oppgjort av: %BOSS$Bestillinger: "
+             "%17.05.2024 - "
              "17.05.2024");
     const QList<QList<QByteArrayList>> tables = tablesOf(lines);
     QCOMPARE(tables.size(), 4);
@@ -610,9 +585,10 @@ void tst_ServerReportsB::logsCancellations()
 void tst_ServerReportsB::showsCustomerAccount()
 {
     const Lines lines = report("R_CUSTACCOUNT", "2");
-    QCOMPARE(lines.mid(0, 2),
-             Lines({"T Kontoutskrift",
-                    "I Kunde: %FIRMA AS$Kunde ID: %22334455$Fakturaadresse: %POSTBOKS 7 0101 OSLO"}));
+    QCOMPARE(
+        lines.mid(0, 2),
+        Lines({"T Kontoutskrift",
+               "I Kunde: %FIRMA AS$Kunde ID: %22334455$Fakturaadresse: %POSTBOKS 7 0101 OSLO"}));
     // A letter: the heading table first (no page headers in this layout).
     QVERIFY(lines.contains("Z VERSION_2"));
     QCOMPARE(tablesOf(lines).value(0).value(0), QByteArrayList{"Kontoutskrift"});

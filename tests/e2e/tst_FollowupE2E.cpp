@@ -13,6 +13,7 @@
 #include "state/StateReset.h"
 #include "state/WindowRegistry.h"
 
+#include "LiveClient.h"
 #include "ScriptedPrinters.h"
 #include "ScriptedSeams.h"
 #include "ServerProcess.h"
@@ -43,7 +44,6 @@ private slots:
     void wholeEvening();
 
 private:
-    bool logIn(const QString &user);
     void act(const QString &window, std::function<void(QDialog &)> action);
     // The driver types his employee number in the driver-number window and confirms his name.
     void driverTypes(const QString &number, const QString &name);
@@ -172,23 +172,18 @@ void tst_FollowupE2E::initTestCase()
 
 void tst_FollowupE2E::init()
 {
-    ResetState();
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
-    gAppPath = m_folder->path() + u'/';
-    gLogEnabled = false;
-    gServerHost = u"127.0.0.1:"_s + QString::number(m_server.port());
-    m_seams = std::make_unique<TestSeams>();
-    m_seams->modal->letRun(u"frmSock"_s);
+    m_seams = startClient(m_server, m_folder->path());
     auto printers = std::make_unique<ScriptedPrinters>();
     m_printers = printers.get();
     m_printers->printers = {u"Kontor HP"_s, u"KASSE-1 Epson"_s};
     setPrinterSystem(std::move(printers));
     // The shop's receipt printer, set up by the back office.
-    QVERIFY(logIn(u"ADM"_s));
+    QVERIFY(logInToDemo(u"ADM"_s));
     QCOMPARE(PutSysStr(u"PRINTER_Z"_s, u"kasse"_s), Exchange::Answered);
     QCOMPARE(PutSysStr(u"PRINTER_COPY"_s, u"kontor"_s), Exchange::Answered);
-    QVERIFY(logIn(u"ORD"_s));
+    QVERIFY(logInToDemo(u"ORD"_s));
 }
 
 void tst_FollowupE2E::cleanup()
@@ -199,14 +194,6 @@ void tst_FollowupE2E::cleanup()
     setPrinterSystem(nullptr);
     m_printers = nullptr;
     m_folder.reset();
-}
-
-bool tst_FollowupE2E::logIn(const QString &user)
-{
-    gCompanyID = u"1000"_s;
-    gUserID = user;
-    gPassword = user;
-    return ServerLogin() && gLoggedIn;
 }
 
 void tst_FollowupE2E::act(const QString &window, std::function<void(QDialog &)> action)

@@ -12,6 +12,7 @@
 #include "state/StateReset.h"
 #include "state/WindowRegistry.h"
 
+#include "LiveClient.h"
 #include "ScriptedSeams.h"
 #include "ServerProcess.h"
 #include "WidgetHelpers.h"
@@ -39,7 +40,6 @@ private slots:
     void invoiceCreditAndPay();
 
 private:
-    bool logIn(const QString &user);
     void act(const QString &window, std::function<void(QDialog &)> action);
     // Runs the invoices from the main menu with the server's date in both boxes, and returns the
     // number of the one invoice the server says it made; empty when it said anything else.
@@ -67,17 +67,6 @@ void pressKey(QWidget &window, Qt::Key key)
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QWidget *target = window.focusWidget() ? window.focusWidget() : &window;
     QTest::keyClick(target, key);
-}
-
-// Types over what the box holds, as a person does.
-void typeOver(QWidget *box, const QString &text)
-{
-    QVERIFY(box);
-    box->window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(box->window()));
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(box, text);
 }
 
 void trigger(frmMainMenu &menu, const char *entry)
@@ -150,17 +139,12 @@ void tst_InvoicingE2E::initTestCase()
 
 void tst_InvoicingE2E::init()
 {
-    ResetState();
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
-    gAppPath = m_folder->path() + u'/';
-    gLogEnabled = false;
-    gServerHost = u"127.0.0.1:"_s + QString::number(m_server.port());
-    m_seams = std::make_unique<TestSeams>();
-    m_seams->modal->letRun(u"frmSock"_s);
+    m_seams = startClient(m_server, m_folder->path());
     // The server's clock stands at 17 May 2024; the local machine's is a day later.
     m_seams->clock->current = QDateTime(QDate(2024, 5, 18), QTime(9, 0));
-    QVERIFY(logIn(u"ADM"_s));
+    QVERIFY(logInToDemo(u"ADM"_s));
 }
 
 void tst_InvoicingE2E::cleanup()
@@ -169,14 +153,6 @@ void tst_InvoicingE2E::cleanup()
     unregisterAllWindows();
     m_seams.reset();
     m_folder.reset();
-}
-
-bool tst_InvoicingE2E::logIn(const QString &user)
-{
-    gCompanyID = u"1000"_s;
-    gUserID = user;
-    gPassword = user;
-    return ServerLogin() && gLoggedIn;
 }
 
 void tst_InvoicingE2E::act(const QString &window, std::function<void(QDialog &)> action)

@@ -6,6 +6,7 @@
 #include "state/StateReset.h"
 #include "state/WindowRegistry.h"
 
+#include "LiveClient.h"
 #include "ScriptedSeams.h"
 #include "ServerProcess.h"
 #include "WidgetHelpers.h"
@@ -48,17 +49,12 @@ void tst_LoginE2E::initTestCase()
 
 void tst_LoginE2E::init()
 {
-    ResetState();
-    gAppPath = QDir::tempPath() + u'/';
-    gLogEnabled = false;
-    gServerHost = u"127.0.0.1:"_s + QString::number(m_server.port());
+    m_seams = startClient(m_server, QDir::tempPath());
     gCompanyID.clear();
     gUserID.clear();
     gLoginRef.clear();
     gUserNo = 0;
     gAccessLevel = 0;
-    m_seams = std::make_unique<TestSeams>();
-    m_seams->modal->letRun(u"frmSock"_s);
     m_opened.clear();
 }
 

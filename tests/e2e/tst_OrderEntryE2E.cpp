@@ -18,6 +18,7 @@
 #include "state/StateReset.h"
 #include "state/WindowRegistry.h"
 
+#include "LiveClient.h"
 #include "ScriptedSeams.h"
 #include "ServerProcess.h"
 #include "WidgetHelpers.h"
@@ -26,11 +27,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -131,19 +132,11 @@ void tst_OrderEntryE2E::initTestCase()
 
 void tst_OrderEntryE2E::init()
 {
-    ResetState();
-    gAppPath = QDir::tempPath() + u'/';
-    gLogEnabled = false;
+    m_seams = startClient(m_server, QDir::tempPath());
     gCheckStreets = true;
-    gServerHost = u"127.0.0.1:"_s + QString::number(m_server.port());
-    m_seams = std::make_unique<TestSeams>();
-    m_seams->modal->letRun(u"frmSock"_s);
     RegisterRegisterWindows();
     RegisterOrderWindows();
-    gCompanyID = u"1000"_s;
-    gUserID = u"ORD"_s;
-    gPassword = u"ORD"_s;
-    QVERIFY(ServerLogin());
+    QVERIFY(logInToDemo(u"ORD"_s));
 }
 
 void tst_OrderEntryE2E::cleanup()
@@ -387,7 +380,8 @@ void tst_OrderEntryE2E::customerOnAccountAndCopiedOrder()
         pressKey(w, w.fgMerc, Qt::Key_F6);
         QTRY_COMPARE(w.fgMerc->rows(), 5);
         QCOMPARE(gridLines(w.fgMerc).mid(0, 3),
-                 (QStringList{u"2|S|Pepperoni|189|0|1|189"_s, u"$1||Ananas|0|0|0|0"_s,
+                 (QStringList{u"2|S|Pepperoni|189|0|1|189"_s,
+                              u"$1||Ananas|0|0|0|0"_s,
                               u"$1||Glutenfri bunn|0|0|0|0"_s}));
         // 189 less 10 % order discount, and the drive charge.
         QCOMPARE(w.lblDiscount->text(), u"18,90"_s);

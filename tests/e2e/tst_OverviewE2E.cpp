@@ -11,6 +11,7 @@
 #include "state/StateReset.h"
 #include "state/WindowRegistry.h"
 
+#include "LiveClient.h"
 #include "ScriptedSeams.h"
 #include "ServerProcess.h"
 #include "WidgetHelpers.h"
@@ -104,11 +105,7 @@ void tst_OverviewE2E::initTestCase()
 
 void tst_OverviewE2E::init()
 {
-    ResetState();
-    gAppPath = QDir::tempPath() + u'/';
-    gLogEnabled = false;
-    m_seams = std::make_unique<TestSeams>();
-    m_seams->modal->letRun(u"frmSock"_s);
+    m_seams = startClient(m_live.process, QDir::tempPath());
 }
 
 void tst_OverviewE2E::cleanup()
@@ -121,10 +118,7 @@ void tst_OverviewE2E::cleanup()
 void tst_OverviewE2E::logIn(const ServerProcess &server)
 {
     gServerHost = u"127.0.0.1:"_s + QString::number(server.port());
-    gCompanyID = u"1000"_s;
-    gUserID = u"ORD"_s;
-    gPassword = u"ORD"_s;
-    QVERIFY(ServerLogin());
+    QVERIFY(logInToDemo(u"ORD"_s));
 }
 
 void tst_OverviewE2E::act(const QString &window, std::function<void(QDialog &)> action)

@@ -1,5 +1,6 @@
 #include "records/C_DRIV.h"
 
+#include "LiveClient.h"
 #include "ScriptedSeams.h"
 #include "ServerProcess.h"
 
@@ -30,16 +31,8 @@ private:
 void tst_RecordsE2E::initTestCase()
 {
     QVERIFY2(m_server.start(), qPrintable(m_server.error()));
-    gAppPath = QDir::tempPath() + u'/';
-    gLogEnabled = false;
-    gServerHost = u"127.0.0.1:"_s + QString::number(m_server.port());
-    TestSeams seams;
-    seams.modal->letRun(u"frmSock"_s);
-    gCompanyID = u"1000"_s;
-    gUserID = u"UTV"_s;
-    gPassword = u"UTV"_s;
-    QVERIFY(ServerLogin());
-    QVERIFY(gLoggedIn);
+    const std::unique_ptr<TestSeams> seams = startClient(m_server, QDir::tempPath());
+    QVERIFY(logInToDemo(u"UTV"_s));
 }
 
 // Each test has seams of its own, so that what one leaves unchecked fails that one.

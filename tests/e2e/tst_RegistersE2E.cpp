@@ -15,6 +15,7 @@
 #include "state/StateReset.h"
 #include "state/WindowRegistry.h"
 
+#include "LiveClient.h"
 #include "ScriptedSeams.h"
 #include "ServerProcess.h"
 #include "WidgetHelpers.h"
@@ -106,13 +107,8 @@ void tst_RegistersE2E::initTestCase()
 
 void tst_RegistersE2E::init()
 {
-    ResetState();
-    gAppPath = QDir::tempPath() + u'/';
-    gLogEnabled = false;
+    m_seams = startClient(m_server, QDir::tempPath());
     gCheckStreets = true;
-    gServerHost = u"127.0.0.1:"_s + QString::number(m_server.port());
-    m_seams = std::make_unique<TestSeams>();
-    m_seams->modal->letRun(u"frmSock"_s);
     // The register windows open by name, as the main menu opens them.
     RegisterRegisterWindows();
 }
@@ -125,11 +121,7 @@ void tst_RegistersE2E::cleanup()
 
 void tst_RegistersE2E::logInAs(const QString &user)
 {
-    gCompanyID = u"1000"_s;
-    gUserID = user;
-    gPassword = user;
-    QVERIFY(ServerLogin());
-    QVERIFY(gLoggedIn);
+    QVERIFY(logInToDemo(user));
 }
 
 void tst_RegistersE2E::act(const QString &window, std::function<void(QDialog &)> action)

@@ -12,6 +12,7 @@
 #include "state/StateReset.h"
 #include "state/WindowRegistry.h"
 
+#include "LiveClient.h"
 #include "ScriptedSeams.h"
 #include "ServerProcess.h"
 #include "WidgetHelpers.h"
@@ -73,18 +74,10 @@ void tst_SettingsE2E::initTestCase()
 
 void tst_SettingsE2E::init()
 {
-    ResetState();
-    gAppPath = QDir::tempPath() + u'/';
-    gLogEnabled = false;
-    gServerHost = u"127.0.0.1:"_s + QString::number(m_server.port());
-    m_seams = std::make_unique<TestSeams>();
-    m_seams->modal->letRun(u"frmSock"_s);
+    m_seams = startClient(m_server, QDir::tempPath());
     RegisterAllWindows();
     // The settings windows ask for level 1.
-    gCompanyID = u"1000"_s;
-    gUserID = u"UTV"_s;
-    gPassword = u"UTV"_s;
-    QVERIFY(ServerLogin());
+    QVERIFY(logInToDemo(u"UTV"_s));
     QCOMPARE(gAccessLevel, 1.0);
 }
 

@@ -13,6 +13,7 @@
 #include "state/StateReset.h"
 #include "state/WindowRegistry.h"
 
+#include "LiveClient.h"
 #include "ScriptedSeams.h"
 #include "ServerProcess.h"
 #include "TestCertificates.h"
@@ -99,14 +100,10 @@ void tst_TlsE2E::initTestCase()
 
 void tst_TlsE2E::init()
 {
-    ResetState();
-    gAppPath = QDir::tempPath() + u'/';
-    gLogEnabled = false;
+    m_seams = startClient(*m_server, QDir::tempPath());
     gCheckStreets = true;
     gServerHost = u"https://localhost:"_s + QString::number(m_server->port());
     gServerCaFile = m_certificates.caFile();
-    m_seams = std::make_unique<TestSeams>();
-    m_seams->modal->letRun(u"frmSock"_s);
     RegisterRegisterWindows();
     RegisterOrderWindows();
 }

@@ -51,6 +51,23 @@ T *child(const QWidget &window, const char *name)
     return true;
 }
 
+// Types over what the box holds, as a person does: in its window made active, the focus in the
+// box, everything selected, then the characters as typed (none: Delete, for an empty box).
+inline void typeOver(QWidget *box, const QString &text)
+{
+    QVERIFY(box);
+    if (!box->isActiveWindow()) {
+        box->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(box->window()));
+    }
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
+}
+
 // The texts of a list's rows.
 inline QStringList rowTexts(const QListWidget *list)
 {

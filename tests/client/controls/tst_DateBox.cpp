@@ -1,6 +1,8 @@
 #include "controls/DateBox.h"
 #include "core/Dates.h"
 
+#include "BoxForm.h"
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QLabel>
@@ -9,37 +11,15 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
-// A window with the box and a second field to move the focus to; keys need an active window.
-class Form : public QWidget
+// The box with the calendar's parts to reach into.
+class Form : public BoxForm<DateBox>
 {
 public:
     Form()
+        : BoxForm(QStringLiteral("tdbdTest"))
     {
-        auto *layout = new QVBoxLayout(this);
-        box = new DateBox(this);
-        box->setObjectName(QStringLiteral("tdbdTest"));
         box->setSpin(false);
-        other = new QLineEdit(this);
-        layout->addWidget(box);
-        layout->addWidget(other);
-    }
-    bool open()
-    {
-        show();
-        return QTest::qWaitForWindowActive(this);
-    }
-    QLineEdit *edit() const
-    {
-        return box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
-    }
-    // Focus in the box, everything selected, then the keys as typed.
-    void typeOver(const QString &keys)
-    {
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, keys);
     }
     QWidget *popup() const { return box->findChild<QWidget *>(QStringLiteral("frmCalendar")); }
     QCalendarWidget *calendar() const
@@ -48,9 +28,6 @@ public:
     }
     QTableView *days() const { return calendar()->findChild<QTableView *>(); }
     QString heading() const { return box->findChild<QLabel *>(QStringLiteral("lblMonth"))->text(); }
-
-    DateBox *box;
-    QLineEdit *other;
 };
 
 class tst_DateBox : public QObject

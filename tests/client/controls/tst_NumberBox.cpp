@@ -1,39 +1,17 @@
 #include "controls/NumberBox.h"
 
+#include "BoxForm.h"
+
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
-#include <QVBoxLayout>
 
-// A window with the box and a second field to move the focus to; keys need an active window.
-class Form : public QWidget
+class Form : public BoxForm<NumberBox>
 {
 public:
     Form()
-    {
-        auto *layout = new QVBoxLayout(this);
-        box = new NumberBox(this);
-        box->setObjectName(QStringLiteral("tdbnTest"));
-        other = new QLineEdit(this);
-        layout->addWidget(box);
-        layout->addWidget(other);
-    }
-    bool open()
-    {
-        show();
-        return QTest::qWaitForWindowActive(this);
-    }
-    QLineEdit *edit() const
-    {
-        return box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
-    }
-    // Focus in the box, everything selected, then the keys as typed.
-    void typeOver(const QString &keys)
-    {
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, keys);
-    }
+        : BoxForm(QStringLiteral("tdbnTest"))
+    {}
     void setup(const QString &format, const QString &displayFormat, double min, double max)
     {
         box->setFormat(format);
@@ -41,9 +19,6 @@ public:
         box->setMinValue(min);
         box->setMaxValue(max);
     }
-
-    NumberBox *box;
-    QLineEdit *other;
 };
 
 class tst_NumberBox : public QObject

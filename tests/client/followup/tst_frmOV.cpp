@@ -117,14 +117,6 @@ QStringList comboTexts(const QComboBox *box)
     return out;
 }
 
-// Types over the whole date in the box.
-void typeDate(DateBox *box, const QString &digits)
-{
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(box, digits);
-}
-
 } // namespace
 
 void tst_frmOV::init()
@@ -598,9 +590,9 @@ void tst_frmOV::filterParameterText()
     m_fx->act(u"frmOVFilter"_s, [&](QDialog &d) {
         QVERIFY(activate(d));
         if (!from.isEmpty())
-            typeDate(child<DateBox>(d, "tdbdFrom"), from);
+            typeOver(child<DateBox>(d, "tdbdFrom"), from);
         if (!to.isEmpty())
-            typeDate(child<DateBox>(d, "tdbdTo"), to);
+            typeOver(child<DateBox>(d, "tdbdTo"), to);
         const char *combos[] = {"cmbDepa", "cmbDriv", "cmbUser", "cmbPicDel"};
         for (int i = 0; i < 4; ++i)
             child<QComboBox>(d, combos[i])->setCurrentIndex(choices[i]);
@@ -694,7 +686,7 @@ void tst_frmOV::filterHalfTypedDateWithF12()
     m_fx->act(u"frmOVFilter"_s, [&](QDialog &d) {
         QVERIFY(activate(d));
         auto *from = child<DateBox>(d, "tdbdFrom");
-        typeDate(from, u"0103202"_s);
+        typeOver(from, u"0103202"_s);
         // F12 in the box: the half-typed date goes back to the box's date, as leaving it does.
         QTest::keyClick(from, Qt::Key_F12);
         QVERIFY(!d.isVisible());

@@ -49,20 +49,6 @@ inline void pressAs(QWidget &window, const QString &how)
     pressKey(window, sequence[0].key(), sequence[0].keyboardModifiers());
 }
 
-// Types over what the box holds, as a person does: into the box, everything selected, then the
-// characters (none: Delete, for an empty box).
-inline void typeOver(QWidget *box, const QString &text)
-{
-    QVERIFY(box);
-    QVERIFY(activate(*box->window()));
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(box, Qt::Key_Delete);
-    else
-        QTest::keyClicks(box, text);
-}
-
 // Centred on the screen, to a pixel or two of rounding.
 inline bool isCentred(const QWidget &window)
 {

@@ -53,18 +53,6 @@ std::unique_ptr<QDialog> makeWindow(const QString &name)
     return std::make_unique<frmDelOld>();
 }
 
-// Types over what the box holds, as a person does: everything selected, then the digits, or
-// Delete for an empty box.
-void typeOver(DateBox *box, const QString &digits)
-{
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    if (digits.isEmpty())
-        QTest::keyClick(box, Qt::Key_Delete);
-    else
-        QTest::keyClicks(box, digits);
-}
-
 } // namespace
 
 void tst_frmDBMaint::init()

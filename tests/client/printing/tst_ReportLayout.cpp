@@ -8,6 +8,7 @@
 #include "state/StateReset.h"
 #include "state/WindowRegistry.h"
 
+#include "LiveClient.h"
 #include "ScriptedSeams.h"
 #include "ServerProcess.h"
 #include "WidgetHelpers.h"
@@ -135,9 +136,7 @@ void fillIn(QDialog &dialog, const QStringList &steps)
             box->setCurrentIndex(value.toInt());
             continue;
         }
-        field->setFocus();
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, value);
+        typeOver(field, value);
     }
 }
 
@@ -157,19 +156,11 @@ void tst_ReportLayout::initTestCase()
 
 void tst_ReportLayout::init()
 {
-    ResetState();
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
-    gAppPath = m_folder->path() + u'/';
-    gLogEnabled = false;
-    gServerHost = u"127.0.0.1:"_s + QString::number(m_server.port());
-    m_seams = std::make_unique<TestSeams>();
-    m_seams->modal->letRun(u"frmSock"_s);
+    m_seams = startClient(m_server, m_folder->path());
     m_seams->clock->current = QDateTime(QDate(2024, 5, 17), QTime(12, 40));
-    gCompanyID = u"1000"_s;
-    gUserID = u"ADM"_s;
-    gPassword = u"ADM"_s;
-    QVERIFY(ServerLogin() && gLoggedIn);
+    QVERIFY(logInToDemo(u"ADM"_s));
     RegisterAllWindows();
     m_problems.clear();
     m_previews = 0;

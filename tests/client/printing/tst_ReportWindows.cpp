@@ -103,18 +103,6 @@ QStringList labelTexts(const QDialog &dialog)
     return out;
 }
 
-// Types over what the box holds, as a person does: everything selected, then the digits, or
-// Delete for an empty box.
-void typeOver(QWidget *box, const QString &digits)
-{
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    if (digits.isEmpty())
-        QTest::keyClick(box, Qt::Key_Delete);
-    else
-        QTest::keyClicks(box, digits);
-}
-
 // Steps "name=value": a list's entry by position, or a date or number typed into its box.
 void fillIn(QDialog &dialog, const QStringList &steps)
 {
