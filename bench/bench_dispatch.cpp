@@ -7,6 +7,7 @@
 #include "startup/Preparation.h"
 #include "store/Companies.h"
 #include "store/Database.h"
+#include "wiring/StandardCommands.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -157,7 +158,7 @@ int main(int argc, char **argv)
         return 1;
     }
     ConnectionPool pool(options.store, *companies);
-    Dispatcher server(pool);
+    Dispatcher server(pool, standardCommands());
     dispatcher = &server;
     std::unique_ptr<Database> db = Database::open(options.store, QStringLiteral("1000"), &error);
     if (!db || !logIn()) {

@@ -16,6 +16,7 @@
 #include "protocol/Request.h"
 #include "protocol/WireText.h"
 #include "store/Catalog.h"
+#include "wiring/StandardCommands.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -89,7 +90,7 @@ void readProtocol(QByteArrayView p)
     const bool record = kind == 6 || kind == 7;
     CommandTable::Lookup lookup;
     const Command *command
-        = CommandTable::standard().find(record ? QString() : request->command, kind, &lookup);
+        = standardCommands().find(record ? QString() : request->command, kind, &lookup);
     check(!command || command->accepts(kind));
     for (qsizetype count = 1; count <= 3; ++count) {
         if (const auto parts = splitParameters(request->parameters, count)) {

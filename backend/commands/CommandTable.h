@@ -9,8 +9,9 @@
 
 namespace brxserver {
 
-// Every command the server knows. Each family of commands (sessions, settings, records, and
-// later registers, orders, dispatch, reports, invoicing, maintenance) hands in its entries.
+// A set of commands to look requests up in. Each family of commands (sessions, settings,
+// records, registers, orders, dispatch, reports, invoicing, maintenance) hands in its entries;
+// the server's full table is put together above the families, in wiring/StandardCommands.h.
 class CommandTable
 {
 public:
@@ -18,8 +19,6 @@ public:
 
     void add(std::span<const Command> family);
     const Command *find(QStringView name, int kind, Lookup *result) const;
-
-    static const CommandTable &standard();
 
 private:
     QList<Command> m_commands;

@@ -66,10 +66,6 @@ void logRequest(const Request *r,
 
 } // namespace
 
-Dispatcher::Dispatcher(ConnectionPool &pool, LoginGuard *logins)
-    : Dispatcher(pool, CommandTable::standard(), logins)
-{}
-
 Dispatcher::Dispatcher(ConnectionPool &pool, const CommandTable &commands, LoginGuard *logins)
     : m_pool(pool)
     , m_commands(commands)

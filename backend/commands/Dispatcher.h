@@ -25,7 +25,8 @@ struct Request;
 // checks the login, finds the command, checks its kind and level, and runs it. Every failure
 // becomes a message in the answer. Each worker thread has its own dispatcher and connections;
 // what they share about logins (throttle, password checks) is in one LoginGuard. A dispatcher
-// made without one has its own.
+// made without one has its own. The commands it knows come in as a table, so that the server's
+// full table (wiring/StandardCommands.h) is chosen above the commands and the reports.
 class Dispatcher
 {
 public:
@@ -33,7 +34,6 @@ public:
     // True once nobody waits for the answer any more; read from other threads.
     using Gone = std::shared_ptr<const std::atomic<bool>>;
 
-    explicit Dispatcher(ConnectionPool &pool, LoginGuard *logins = nullptr);
     Dispatcher(ConnectionPool &pool, const CommandTable &commands, LoginGuard *logins = nullptr);
     ~Dispatcher();
 

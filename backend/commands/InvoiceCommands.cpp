@@ -64,7 +64,7 @@ QString aboveRest(const Ledger::Entry &invoice)
 {
     return u"Du kan ikke innbetale mer enn restbel\u00F8pet p\u00E5 faktura nr "
            + QString::number(invoice.number) + u" ("
-           + Receipts::amountText(double(invoice.rest()) / 100) + u").";
+           + Receipts::amountText(fromCents(invoice.rest())) + u").";
 }
 QString nothingToInvoice()
 {

@@ -123,7 +123,7 @@ Addressee addressee(Database &db, qint64 customerKey)
 
 QString amountText(qint64 ore)
 {
-    return formatNumber(double(ore) / 100);
+    return formatNumber(fromCents(ore));
 }
 
 } // namespace brxserver::Ledger

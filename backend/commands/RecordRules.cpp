@@ -11,8 +11,6 @@
 #include "store/Database.h"
 #include "store/Settings.h"
 
-#include <cmath>
-
 namespace brxserver {
 
 namespace {
@@ -29,11 +27,6 @@ double settingOr(Database &db, const QString &name, double fallback)
 {
     const QString text = readSetting(db, name);
     return text.isEmpty() ? fallback : leadingNumber(text);
-}
-
-double round2(double value)
-{
-    return std::round(value * 100) / 100;
 }
 
 // The amounts without VAT at either rate. The drive charge belongs to the half rate when the
@@ -56,7 +49,7 @@ void computeNetAmounts(Database &db, qint64 key)
         halfRate = rows.value(5).toDouble();
     }
     const auto net = [](double gross, double rate) {
-        return rate <= -100 ? gross : round2(gross * 100 / (100 + rate));
+        return rate <= -100 ? gross : roundToCents(gross * 100 / (100 + rate));
     };
     db.exec(QStringLiteral("UPDATE \"ORDERS\" SET \"NETAMT_F\" = ?, \"NETAMT_H\" = ?"
                            " WHERE \"NUMKEY\" = ?"),

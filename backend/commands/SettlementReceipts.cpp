@@ -17,11 +17,6 @@ namespace {
 // Receipts are laid out for a line printer 40 characters wide.
 constexpr int Width = 40;
 
-double round2(double value)
-{
-    return std::round(value * 100) / 100;
-}
-
 // A label on the left and an amount ending at the right edge; a long label pushes the amount
 // right, a blank always parting them.
 QString amountLine(const QString &label, double amount)
@@ -140,13 +135,13 @@ OrderAmounts orderAmounts(const Rows &row, int first, double extraDiscount)
     a.halfRate = row.value(first + 5).toDouble();
     a.total = row.value(first + 6).toDouble();
     a.extraDiscount = extraDiscount;
-    a.rounding = round2(a.total - full - half);
+    a.rounding = roundToCents(a.total - full - half);
     const double shareFull
-        = full + half == 0 ? extraDiscount : round2(extraDiscount * full / (full + half));
-    a.grossFull = round2(full - shareFull);
-    a.grossHalf = round2(half - (extraDiscount - shareFull));
+        = full + half == 0 ? extraDiscount : roundToCents(extraDiscount * full / (full + half));
+    a.grossFull = roundToCents(full - shareFull);
+    a.grossHalf = roundToCents(half - (extraDiscount - shareFull));
     const auto net = [](double gross, double rate) {
-        return rate <= -100 ? gross : round2(gross * 100 / (100 + rate));
+        return rate <= -100 ? gross : roundToCents(gross * 100 / (100 + rate));
     };
     a.netFull = net(a.grossFull, a.fullRate);
     a.netHalf = net(a.grossHalf, a.halfRate);

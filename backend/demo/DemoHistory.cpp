@@ -1,6 +1,7 @@
 #include "demo/DemoHistory.h"
 
 #include "demo/DemoAmounts.h"
+#include "protocol/Numbers.h"
 #include "store/Database.h"
 
 #include <QDate>
@@ -381,20 +382,20 @@ private:
         double grossFull = 0, grossHalf = 0;
         for (const Line &l : p.lines)
             (l.merchandise->halfTax ? grossHalf : grossFull) += l.price * l.quantity;
-        const double mercFull = round2(grossFull * (100 - discountPercent) / 100);
-        const double mercHalf = round2(grossHalf * (100 - discountPercent) / 100);
-        const double discount = round2(grossFull + grossHalf - mercFull - mercHalf);
+        const double mercFull = roundToCents(grossFull * (100 - discountPercent) / 100);
+        const double mercHalf = roundToCents(grossHalf * (100 - discountPercent) / 100);
+        const double discount = roundToCents(grossFull + grossHalf - mercFull - mercHalf);
         const double drive = p.takeOut ? 0 : DriveCharge;
         const double exact = mercFull + mercHalf + drive;
         const double total = std::round(exact);
-        const double rounding = round2(total - exact);
+        const double rounding = roundToCents(total - exact);
         // The extra discount is shared between the rates as the settlements share it.
         const double full = mercFull + drive;
         const double shareFull = full + mercHalf == 0
                                      ? p.extraDiscount
-                                     : round2(p.extraDiscount * full / (full + mercHalf));
-        const double afterFull = round2(full - shareFull);
-        const double afterHalf = round2(mercHalf - (p.extraDiscount - shareFull));
+                                     : roundToCents(p.extraDiscount * full / (full + mercHalf));
+        const double afterFull = roundToCents(full - shareFull);
+        const double afterHalf = roundToCents(mercHalf - (p.extraDiscount - shareFull));
         const int status = p.cancelled ? (p.driver ? 1 : 0) : 4;
         const QString date = p.date.toString(QStringLiteral("yyyyMMdd"));
         const Customer *c = p.customer;
@@ -475,7 +476,7 @@ private:
                        l.merchandise->name,
                        l.price,
                        l.quantity,
-                       round2(l.price * l.quantity),
+                       roundToCents(l.price * l.quantity),
                        l.merchandise->halfTax ? QStringLiteral("T") : QStringLiteral("F"),
                        l.merchandise->group});
         }

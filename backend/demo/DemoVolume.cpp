@@ -1,6 +1,7 @@
 #include "demo/DemoVolume.h"
 
 #include "demo/DemoAmounts.h"
+#include "protocol/Numbers.h"
 #include "store/Database.h"
 
 #include <QList>
@@ -660,16 +661,16 @@ private:
         double grossFull = 0, grossHalf = 0;
         for (const Line &l : basketLines)
             (l.merchandise->halfTax ? grossHalf : grossFull) += l.price * l.quantity;
-        const double mercFull = round2(grossFull * (100 - discountPercent) / 100);
-        const double mercHalf = round2(grossHalf * (100 - discountPercent) / 100);
-        const double discount = round2(grossFull + grossHalf - mercFull - mercHalf);
+        const double mercFull = roundToCents(grossFull * (100 - discountPercent) / 100);
+        const double mercHalf = roundToCents(grossHalf * (100 - discountPercent) / 100);
+        const double discount = roundToCents(grossFull + grossHalf - mercFull - mercHalf);
         const double drive = takeOut ? 0 : DriveCharge;
         const double exact = mercFull + mercHalf + drive;
         const double total = std::round(exact);
         const double full = mercFull + drive;
         const double shareFull = full + mercHalf == 0
                                      ? extraDiscount
-                                     : round2(extraDiscount * full / (full + mercHalf));
+                                     : roundToCents(extraDiscount * full / (full + mercHalf));
         const QTime out
             = QTime(0, 0).addSecs(((time.msecsSinceStartOfDay() / 60000 + 34) / 15) * 15 * 60);
         const QTime back = out.addSecs((25 + pick(20)) * 60);
@@ -725,7 +726,7 @@ private:
                     flag(false),
                     discountPercent,
                     discount,
-                    round2(total - exact),
+                    roundToCents(total - exact),
                     total,
                     net(full, FullRate),
                     net(mercHalf, HalfRate),
@@ -735,8 +736,8 @@ private:
                     expiry,
                     authorisation,
                     extraDiscount,
-                    net(round2(full - shareFull), FullRate),
-                    net(round2(mercHalf - (extraDiscount - shareFull)), HalfRate),
+                    net(roundToCents(full - shareFull), FullRate),
+                    net(roundToCents(mercHalf - (extraDiscount - shareFull)), HalfRate),
                     cancelled ? (driverPlace >= 0 ? 1 : 0) : 4,
                     flag(cancelled),
                     driven ? driverSettlement(day, d, driverPlace) : 0,
@@ -754,7 +755,7 @@ private:
                        l.price,
                        l.quantity,
                        0,
-                       round2(l.price * l.quantity),
+                       roundToCents(l.price * l.quantity),
                        flag(l.merchandise->halfTax),
                        l.merchandise->group});
         }

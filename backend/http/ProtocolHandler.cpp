@@ -3,6 +3,7 @@
 #include "http/HttpResponse.h"
 #include "protocol/CodePage.h"
 #include "protocol/WireText.h"
+#include "wiring/StandardCommands.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ ProtocolHandler::ProtocolHandler(const StoreConfig &config,
                                  const QSet<QString> &companies,
                                  LoginGuard &logins)
     : m_pool(config, companies)
-    , m_dispatcher(m_pool, &logins)
+    , m_dispatcher(m_pool, standardCommands(), &logins)
 {}
 
 void ProtocolHandler::handle(const QByteArray &p,

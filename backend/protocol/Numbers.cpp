@@ -97,4 +97,9 @@ double fromCents(qint64 cents)
     return double(cents) / 100;
 }
 
+double roundToCents(double amount)
+{
+    return std::round(amount * 100) / 100;
+}
+
 } // namespace brxserver

@@ -29,5 +29,7 @@ QString formatNumber(double value);
 // drift: an amount to øre, halves away from zero, and back.
 qint64 cents(double amount);
 double fromCents(qint64 cents);
+// An amount in kroner rounded to whole øre, halves away from zero, kept as a double.
+double roundToCents(double amount);
 
 } // namespace brxserver

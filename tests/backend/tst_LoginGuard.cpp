@@ -8,6 +8,7 @@
 #include "startup/Options.h"
 #include "startup/Preparation.h"
 #include "store/Companies.h"
+#include "wiring/StandardCommands.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -82,7 +83,7 @@ void tst_LoginGuard::init()
     m_guard = std::make_unique<LoginGuard>(
         policy, [this] { return m_now; }, 1);
     m_pool = std::make_unique<ConnectionPool>(m_options.store, m_companies);
-    m_dispatcher = std::make_unique<Dispatcher>(*m_pool, m_guard.get());
+    m_dispatcher = std::make_unique<Dispatcher>(*m_pool, standardCommands(), m_guard.get());
 }
 
 void tst_LoginGuard::cleanup()
