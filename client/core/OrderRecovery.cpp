@@ -207,10 +207,10 @@ QByteArray OrderRecoveryBytes(const OrderValue &value, const QDateTime &savedAt)
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
-RecoveredOrder
+OrderRecoveryRead
 ParseOrderRecovery(QByteArrayView bytes, const QString &companyId, const QString &userId)
 {
-    RecoveredOrder result;
+    OrderRecoveryRead result;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes.toByteArray(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
@@ -271,10 +271,10 @@ bool WriteOrderRecoveryFile(const QString &path, const OrderValue &value, const 
     return file.commit();
 }
 
-RecoveredOrder
+OrderRecoveryRead
 ReadOrderRecoveryFile(const QString &path, const QString &companyId, const QString &userId)
 {
-    RecoveredOrder result;
+    OrderRecoveryRead result;
     result.problem = RecoveryProblem::Unreadable;
     const QFileInfo info(path);
     QFile file(path);

@@ -36,7 +36,7 @@ enum class RecoveryProblem {
     OtherUser,    // taken by another user of this company
 };
 
-struct RecoveredOrder
+struct OrderRecoveryRead
 {
     RecoveryProblem problem = RecoveryProblem::Damaged;
     OrderValue value;  // when problem is None
@@ -48,7 +48,7 @@ struct RecoveredOrder
 // The file's content for the value, saved at savedAt.
 QByteArray OrderRecoveryBytes(const OrderValue &value, const QDateTime &savedAt);
 // Reads the content back for the given company and user; never throws or crashes on any bytes.
-RecoveredOrder
+OrderRecoveryRead
 ParseOrderRecovery(QByteArrayView bytes, const QString &companyId, const QString &userId);
 
 // "BRXORDER-<sendId>.rec"; empty when sendId is not a send identity (a QUuid without braces), so
@@ -58,7 +58,7 @@ QString OrderRecoveryFileName(const QString &sendId);
 bool WriteOrderRecoveryFile(const QString &path, const OrderValue &value, const QDateTime &savedAt);
 // Reads the file; beyond ParseOrderRecovery, a value whose send identity is not the one in the
 // file's name is damaged.
-RecoveredOrder
+OrderRecoveryRead
 ReadOrderRecoveryFile(const QString &path, const QString &companyId, const QString &userId);
 
 // The recovery files of one program instance in one folder, and the locks it holds on them.

@@ -206,7 +206,7 @@ void tst_OrderRecovery::roundTrip()
     QTemporaryDir dir;
     OrderRecoveryKeeper keeper(dir.path());
     QVERIFY(keeper.keep(value, kSavedAt));
-    const RecoveredOrder read = ReadOrderRecoveryFile(keeper.pathOf(value.SendID), kCompany, kUser);
+    const OrderRecoveryRead read = ReadOrderRecoveryFile(keeper.pathOf(value.SendID), kCompany, kUser);
     QCOMPARE(read.problem, RecoveryProblem::None);
     QCOMPARE(read.savedAt, kSavedAt);
     QCOMPARE(read.value.Lines.size(), value.Lines.size());
@@ -219,7 +219,7 @@ void tst_OrderRecovery::roundTrip()
     value.CustName = u"Ola"_s;
     value.TotAmt = 1;
     QVERIFY(keeper.keep(value, kSavedAt.addSecs(5)));
-    const RecoveredOrder again
+    const OrderRecoveryRead again
         = ReadOrderRecoveryFile(keeper.pathOf(value.SendID), kCompany, kUser);
     QVERIFY(again.value == value);
     QCOMPARE(again.savedAt, kSavedAt.addSecs(5));
@@ -317,7 +317,7 @@ void tst_OrderRecovery::badContent()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(RecoveryProblem, problem);
-    const RecoveredOrder read = ParseOrderRecovery(bytes, kCompany, kUser);
+    const OrderRecoveryRead read = ParseOrderRecovery(bytes, kCompany, kUser);
     QCOMPARE(read.problem, problem);
     if (problem == RecoveryProblem::None)
         QVERIFY(read.value == fullValue(2));
