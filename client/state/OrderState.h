@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/OrderValue.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // Values the order-taking windows and the pickers hand to each other: the opener writes them
 // just before opening a window and reads them after it closes.
@@ -38,6 +42,10 @@ inline double DiscAmt = 0;
 inline double RoundAmt = 0;
 inline double TotAmt = 0;
 inline bool LineDiscUsed = false;
+
+// An order a killed program left unsent, taken up again: set just before the order window opens
+// and cleared when it has closed. The window's load takes it as its order, as it was.
+inline std::optional<OrderValue> RecoveredOrder;
 
 // The key the server gave the order just sent.
 inline double SentOrderKey = 0;
