@@ -94,11 +94,11 @@ void OfferUnsentOrders()
         case RecoveryProblem::None:
             offer(k, read.value);
             break;
+        // An order taken under another company or user is not this operator's to send; it is
+        // set aside with the damaged ones (the file stays, renamed) rather than asked about at
+        // every order taking.
         case RecoveryProblem::OtherCompany:
         case RecoveryProblem::OtherUser:
-            // Its own user gets it at the next login here.
-            k.release(id);
-            break;
         case RecoveryProblem::Unreadable:
         case RecoveryProblem::Damaged:
         case RecoveryProblem::OtherVersion:

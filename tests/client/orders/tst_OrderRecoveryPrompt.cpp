@@ -256,16 +256,18 @@ void tst_OrderRecoveryPrompt::otherCompanyOrUser()
     const QString path = pathOf(value.SendID);
     QVERIFY(WriteOrderRecoveryFile(path, value, QDateTime::currentDateTime()));
     openOrderTaking();
-    QCOMPARE(m_seams->messages->take(), QStringList());
+    QCOMPARE(m_seams->messages->take(), QStringList{kUnreadable});
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(QFileInfo::exists(path + u".bad"_s));
     QVERIFY(!QFileInfo::exists(path + u".lock"_s));
+    QVERIFY(m_windowValues.isEmpty());
 
-    // Left as it was for its own user, who is asked at the next login.
+    // Set aside: not offered again, not even to the company and user it was taken under.
     gCompanyID = company;
     gUserID = user;
-    m_seams->messages->answers << true;
     openOrderTaking();
-    QCOMPARE(m_seams->messages->take().size(), 1);
-    QVERIFY(m_windowValues.value(0) == value);
+    QCOMPARE(m_seams->messages->take(), QStringList());
+    QVERIFY(m_windowValues.isEmpty());
 }
 
 void tst_OrderRecoveryPrompt::onScreenInAnotherInstance()
