@@ -1,9 +1,12 @@
 // The order window against the real brx-server with its demo company on this machine: opening it
 // (the first activation with its exchanges), a keystroke that changes a line of a 50-line order
-// (the totals and the grid repainted), and sending a 10-line order (customer, order, lines,
-// department, each one exchange, and the central-copy question).
+// (the cell into the order value, the totals computed on the value, the grid and labels
+// repainted; once as a cell written, once as the operator's committed quantity), the totals of a
+// 50-line value alone, and sending a 10-line order (customer, order with its send identity,
+// lines, department, each one exchange, and the central-copy question).
 #include "app/ServerLogin.h"
 #include "controls/Grid.h"
+#include "core/OrderValue.h"
 #include "dialogs/ListFilling.h"
 #include "orders/OrderLines.h"
 #include "orders/Orders.h"
@@ -14,6 +17,7 @@
 #include "state/RegisterState.h"
 #include "state/StateReset.h"
 
+#include "OrderLineBuilder.h"
 #include "ServerProcess.h"
 
 #include <QApplication>
@@ -34,13 +38,12 @@ void fillLines(frmOrders &w, int count)
     Grid &grid = *w.fgMerc;
     grid.setRows(count + 2);
     for (int r = 1; r <= count; ++r) {
-        const QStringList cells{QString::number(20 + r % 4), {}, QStringLiteral("Cola 0,5 l"),
-                                QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1"),
-                                {}, QStringLiteral("F"), QStringLiteral("T"), QStringLiteral("2"),
-                                QStringLiteral("9"), QStringLiteral("39"), QStringLiteral("0"),
-                                QStringLiteral("45"), QStringLiteral("0"), QStringLiteral("0")};
-        for (int c = 0; c < cells.size(); ++c)
-            grid.setTextMatrix(r, c + 1, cells[c]);
+        OrderValueLine line = MercLine(QString::number(20 + r % 4), 39);
+        line.Name = QStringLiteral("Cola 0,5 l");
+        line.MGroupKey = 2;
+        line.MercKey = 9;
+        line.NightPrice = 45;
+        ShowLine(grid, r, line);
     }
     RecalcTotals(w);
 }
@@ -83,6 +86,39 @@ void BM_KeystrokeToTotals50Lines(benchmark::State &state)
 }
 BENCHMARK(BM_KeystrokeToTotals50Lines)->Unit(benchmark::kMicrosecond);
 
+// The operator's path: a quantity typed and committed in line 25 of 50, through the window's
+// cell handler (the cell tidied, the value updated, the totals computed and shown).
+void BM_CommittedQuantityToTotals50Lines(benchmark::State &state)
+{
+    std::unique_ptr<frmOrders> w = openWindow();
+    fillLines(*w, 50);
+    int quantity = 1;
+    for (auto _ : state) {
+        quantity = quantity % 9 + 1;
+        w->fgMerc->setCurrentCell(25, OrderCol::Qty);
+        w->fgMerc->setTextMatrix(25, OrderCol::Qty, QString::number(quantity));
+        OrderAction(*w, OrderCode::CellEdited);
+        w->fgMerc->viewport()->repaint();
+        w->repaint();
+    }
+    if (w->order.Lines.value(24).Qty != quantity)
+        state.SkipWithError("the value did not follow the grid");
+}
+BENCHMARK(BM_CommittedQuantityToTotals50Lines)->Unit(benchmark::kMicrosecond);
+
+// The rules alone: a 50-line order value priced and totalled, no widget.
+void BM_ComputeTotalsOnValue50Lines(benchmark::State &state)
+{
+    std::unique_ptr<frmOrders> w = openWindow();
+    fillLines(*w, 50);
+    OrderValue order = w->order;
+    for (auto _ : state) {
+        order.Lines[24].Qty = order.Lines[24].Qty == 1 ? 2 : 1;
+        benchmark::DoNotOptimize(ComputeTotals(order).totAmt);
+    }
+}
+BENCHMARK(BM_ComputeTotalsOnValue50Lines)->Unit(benchmark::kMicrosecond);
+
 void BM_SendTenLineOrder(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -91,7 +127,7 @@ void BM_SendTenLineOrder(benchmark::State &state)
         w->cmbDepa->setCurrentIndex(0);
         fillLines(*w, 10);
         state.ResumeTiming();
-        if (SendOrder(*w) != SendResult::Sent)
+        if (SendOrder(w->order) != SendResult::Sent)
             state.SkipWithError("the order was not sent");
         state.PauseTiming();
         w.reset();

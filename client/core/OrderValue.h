@@ -1,7 +1,12 @@
 #pragma once
 
+#include "core/OrderPrices.h"
+#include "core/OrderValidation.h"
+
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // The order being taken, as one value: who takes it, the customer and where it goes, payment,
 // the lines and the totals. The order window shows it and keeps it in step with what the
@@ -120,3 +125,45 @@ struct OrderValue
 
 // A new send identity: a random QUuid as text without braces.
 QString NewSendID();
+
+// A line whose typed number the register did not know: text in MercNo, no marker, and no
+// merchandise behind it. It stays for the operator to correct, counts as nothing in the totals
+// and is never sent.
+bool IsRefusedLine(const OrderValueLine &line);
+
+// The index of the first refused line; none when every line may be sent.
+std::optional<qsizetype> FirstRefusedLine(const OrderValue &order);
+
+// Prices every line and computes the totals of the value from scratch (ComputeOrderTotals): the
+// lines get the price in use and their amount, the totals go into the value. Returns the
+// computation for the texts the window shows.
+OrderTotals ComputeTotals(OrderValue &order);
+
+// What the checks before sending read from the value; the settings are the ones the window
+// read at its first activation.
+OrderValidationInput ValidationInput(const OrderValue &order, double minOrdAmt, bool noCardNumOk);
+
+// The delivery address the order carries: the new one when given, else the customer's own. The
+// remarks are the new ones when the address or the remarks were replaced.
+struct OrderDelivery
+{
+    QString name;
+    QString street;
+    QString houseNo;
+    QString entrance;
+    QString floor;
+    QString mapRef;
+    QString postCode;
+    QString city;
+    QString remark1;
+    QString remark2;
+};
+OrderDelivery DeliveryOf(const OrderValue &order);
+
+// One line of an earlier order as the server lists it ("ORDELINES": key, number, size, line
+// discount, quantity, name, day price, half tax, group, discountable, promotion, night, take-out
+// and morning price), ready to be priced anew; none when the row has too few fields.
+std::optional<OrderValueLine> CopiedLine(const QString &row);
+
+// The parameters an order save carries so that the server knows a repeated send: "SENDID¹<id>".
+QString SendIdParameters(const QString &sendId);

@@ -11,6 +11,7 @@
 #include "core/NumberText.h"
 #include "core/Numbers.h"
 #include "core/OrderPrices.h"
+#include "core/OrderValue.h"
 #include "core/TextConversions.h"
 #include "dialogs/RegisterDialog.h"
 #include "records/C_MERC.h"
@@ -20,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 
 using namespace Qt::StringLiterals;
 using namespace OrderCol;
@@ -48,8 +50,8 @@ void letEventsRun()
 
 // The prices of one size of a merchandise into the hidden columns; the price in use is chosen by
 // the next totals run.
-void writePrices(Grid &grid, int row, double day, double promo, double night, double morning,
-                 double takeout)
+void writePrices(
+    Grid &grid, int row, double day, double promo, double night, double morning, double takeout)
 {
     grid.setTextMatrix(row, Price, u"0"_s);
     grid.setTextMatrix(row, DayPrice, GridAmountText(day));
@@ -121,8 +123,13 @@ void enterMercNumber(frmOrders &window, int r)
 
     // Size.
     if (merc.PRICESMALL() == 0) {
-        writePrices(grid, r, merc.PRICE(), merc.PROMOPRICE(), merc.NIGHTPRICE(),
-                    merc.MORNINGPRICE(), merc.TOPRICE());
+        writePrices(grid,
+                    r,
+                    merc.PRICE(),
+                    merc.PROMOPRICE(),
+                    merc.NIGHTPRICE(),
+                    merc.MORNINGPRICE(),
+                    merc.TOPRICE());
     } else {
         DlgMercName = merc.NAME();
         DlgSize = 0;
@@ -134,12 +141,22 @@ void enterMercNumber(frmOrders &window, int r)
         }
         if (DlgSize == 1) {
             grid.setTextMatrix(r, Size, u"S"_s);
-            writePrices(grid, r, merc.PRICE(), merc.PROMOPRICE(), merc.NIGHTPRICE(),
-                        merc.MORNINGPRICE(), merc.TOPRICE());
+            writePrices(grid,
+                        r,
+                        merc.PRICE(),
+                        merc.PROMOPRICE(),
+                        merc.NIGHTPRICE(),
+                        merc.MORNINGPRICE(),
+                        merc.TOPRICE());
         } else {
             grid.setTextMatrix(r, Size, u"M"_s);
-            writePrices(grid, r, merc.PRICESMALL(), merc.PROMOPRICESMALL(),
-                        merc.NIGHTPRICESMALL(), merc.MORNINGPRICESMALL(), merc.TOPRICESMALL());
+            writePrices(grid,
+                        r,
+                        merc.PRICESMALL(),
+                        merc.PROMOPRICESMALL(),
+                        merc.NIGHTPRICESMALL(),
+                        merc.MORNINGPRICESMALL(),
+                        merc.TOPRICESMALL());
         }
     }
 
@@ -341,7 +358,8 @@ void MakeMarkerLine(Grid &grid, int row, const QString &marker, const QString &t
     grid.setTextMatrix(row, MercNo, marker);
     grid.setTextMatrix(row, Size, QString());
     grid.setTextMatrix(row, Name, text);
-    for (int c : {Price, LineDisc, Qty, DayPrice, PromoPrice, NightPrice, MorningPrice, TakeoutPrice})
+    for (int c :
+         {Price, LineDisc, Qty, DayPrice, PromoPrice, NightPrice, MorningPrice, TakeoutPrice})
         grid.setTextMatrix(row, c, u"0"_s);
     grid.setTextMatrix(row, HalfTax, u"F"_s);
     grid.setTextMatrix(row, Discountable, u"F"_s);
@@ -403,4 +421,89 @@ void DeleteGridRow(frmOrders &window)
         return;
     grid.removeRow(r);
     RecalcTotals(window);
+}
+
+OrderValueLine LineFromGrid(const Grid &grid, int row)
+{
+    const auto number = [&](int col) {
+        return ParseDecimal(grid.textMatrix(row, col), kAllDecimals);
+    };
+    OrderValueLine line;
+    line.MercNo = grid.textMatrix(row, MercNo);
+    line.Size = grid.textMatrix(row, Size);
+    line.Name = grid.textMatrix(row, Name);
+    line.Price = number(Price);
+    line.LineDisc = number(LineDisc);
+    line.Qty = number(Qty);
+    line.Sum = number(Sum);
+    line.HalfTax = grid.textMatrix(row, HalfTax) == u"T";
+    line.Discountable = grid.textMatrix(row, Discountable) == u"T";
+    line.MGroupKey = number(MGroupKey);
+    line.MercKey = number(MercKey);
+    line.DayPrice = number(DayPrice);
+    line.PromoPrice = number(PromoPrice);
+    line.NightPrice = number(NightPrice);
+    line.MorningPrice = number(MorningPrice);
+    line.TakeoutPrice = number(TakeoutPrice);
+    return line;
+}
+
+void ShowLine(Grid &grid, int row, const OrderValueLine &line)
+{
+    const auto flag = [](bool set) {
+        return set ? u"T"_s : u"F"_s;
+    };
+    grid.setTextMatrix(row, MercNo, line.MercNo);
+    grid.setTextMatrix(row, Size, line.Size);
+    grid.setTextMatrix(row, Name, line.Name);
+    grid.setTextMatrix(row, Price, GridAmountText(line.Price));
+    grid.setTextMatrix(row, LineDisc, GridAmountText(line.LineDisc));
+    grid.setTextMatrix(row, Qty, GridAmountText(line.Qty));
+    grid.setTextMatrix(row, HalfTax, flag(line.HalfTax));
+    grid.setTextMatrix(row, Discountable, flag(line.Discountable));
+    grid.setTextMatrix(row, MGroupKey, GeneralNumberText(line.MGroupKey));
+    grid.setTextMatrix(row, MercKey, GeneralNumberText(line.MercKey));
+    grid.setTextMatrix(row, DayPrice, GridAmountText(line.DayPrice));
+    grid.setTextMatrix(row, PromoPrice, GridAmountText(line.PromoPrice));
+    grid.setTextMatrix(row, NightPrice, GridAmountText(line.NightPrice));
+    grid.setTextMatrix(row, MorningPrice, GridAmountText(line.MorningPrice));
+    grid.setTextMatrix(row, TakeoutPrice, GridAmountText(line.TakeoutPrice));
+}
+
+void TrackGridLines(frmOrders &window)
+{
+    // The model counts lines from 0 without the header: model row i is grid row i + 1 and the
+    // value's line i.
+    QAbstractItemModel *model = window.fgMerc->model();
+    QObject::connect(model,
+                     &QAbstractItemModel::dataChanged,
+                     &window,
+                     [&window](const QModelIndex &from, const QModelIndex &to) {
+                         if (window.showingOrder)
+                             return;
+                         QList<OrderValueLine> &lines = window.order.Lines;
+                         for (int i = from.row(); i <= to.row() && i < lines.size(); ++i)
+                             lines[i] = LineFromGrid(*window.fgMerc, i + 1);
+                     });
+    QObject::connect(model,
+                     &QAbstractItemModel::rowsInserted,
+                     &window,
+                     [&window](const QModelIndex &, int first, int last) {
+                         if (window.showingOrder)
+                             return;
+                         QList<OrderValueLine> &lines = window.order.Lines;
+                         for (int i = first; i <= last; ++i)
+                             lines.insert(qMin<qsizetype>(i, lines.size()),
+                                          LineFromGrid(*window.fgMerc, i + 1));
+                     });
+    QObject::connect(model,
+                     &QAbstractItemModel::rowsRemoved,
+                     &window,
+                     [&window](const QModelIndex &, int first, int last) {
+                         if (window.showingOrder)
+                             return;
+                         QList<OrderValueLine> &lines = window.order.Lines;
+                         if (first < lines.size())
+                             lines.remove(first, qMin<qsizetype>(last + 1, lines.size()) - first);
+                     });
 }

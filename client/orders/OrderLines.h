@@ -3,6 +3,7 @@
 #include <QString>
 
 class Grid;
+struct OrderValueLine;
 class frmOrders;
 
 // The order lines in the order window's grid: row 0 is the header, the lines are rows 1 to
@@ -71,3 +72,13 @@ short GridKeyCode(int qtKey);
 // The grid handlers that need the window: the committed cell, Delete.
 void AfterCellEdit(frmOrders &window);
 void DeleteGridRow(frmOrders &window);
+
+// A grid line as the order value holds it, and back: numbers are read from the cells as typed
+// (no number reads as 0) and shown in the grid's general number form.
+OrderValueLine LineFromGrid(const Grid &grid, int row);
+void ShowLine(Grid &grid, int row, const OrderValueLine &line);
+
+// Keeps the window's order value in step with its grid: every cell written and every line opened
+// or taken out, by the operator or by the program, goes into the value's lines. Writes the window
+// makes to show the value (the window's showingOrder set) are not read back.
+void TrackGridLines(frmOrders &window);

@@ -14,6 +14,7 @@
 #include "core/Numbers.h"
 #include "core/OrderPrices.h"
 #include "core/OrderValidation.h"
+#include "core/OrderValue.h"
 #include "core/TextConversions.h"
 #include "dialogs/ListFilling.h"
 #include "printing/Receipts.h"
@@ -21,6 +22,7 @@
 #include "records/C_ORDELIN.h"
 #include "records/C_ORDERS.h"
 #include "server/GenericCalls.h"
+#include "server/ServerRequest.h"
 #include "state/GlobalState.h"
 #include "state/LocalFiles.h"
 #include "state/OrderState.h"
@@ -32,6 +34,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace OrderCol;
@@ -45,33 +50,61 @@ void letEventsRun()
     QCoreApplication::processEvents();
 }
 
-double cellNumber(const Grid &grid, int row, int col)
-{
-    return ParseDecimal(grid.textMatrix(row, col), kAllDecimals);
-}
-
 bool flagSet(double value)
 {
     return value == 1;
 }
 
-// A: the window is made; nothing is fetched yet.
+void showAddress(frmOrders &w);
+
+// A: the window is made; nothing is fetched yet. The order starts here, with the identity that
+// makes a repeated send of it harmless.
 void load(frmOrders &w)
 {
     // One window is one order: its first activation fetches afresh.
     OrderInitDone = false;
     CenterForm(w);
-    for (QLabel *label : {w.lblCust, w.lblDelName, w.lblDelAdr, w.lblDelMapRef, w.lblDelPostAdr,
-                          w.lblIntRemark1, w.lblIntRemark2})
+    for (QLabel *label : {w.lblCust,
+                          w.lblDelName,
+                          w.lblDelAdr,
+                          w.lblDelMapRef,
+                          w.lblDelPostAdr,
+                          w.lblIntRemark1,
+                          w.lblIntRemark2})
         label->clear();
     AltDelAdr = {};
+    w.order = {};
+    w.order.SendID = NewSendID();
+    w.order.CompanyID = gCompanyID;
+    w.order.UserNo = gUserNo;
+    w.order.UserID = gUserID;
     SetupGrid(*w.fgMerc);
+    w.order.Lines.clear();
+    for (int r = 1; r < w.fgMerc->rows(); ++r)
+        w.order.Lines << LineFromGrid(*w.fgMerc, r);
     w.tdbnDiscount->setValue(0);
     OrderCustKey = SelectedCustKey;
+    w.order.OrderCustKey = OrderCustKey;
     MGroupCount = -1;
     MGroupCache.clear();
     GridEditOpen = false;
     LastGridKey = 0;
+}
+
+// The customer's own delivery address, as the order keeps it for when no new one is given.
+void takeCustomer(OrderValue &order, const C_CUST &cust)
+{
+    order.CustID = cust.ID();
+    order.CustName = cust.NAME();
+    order.CustDelStreet = cust.DEL_STREET();
+    order.CustDelHouseNo = cust.DEL_HOUSENO();
+    order.CustDelEntrance = cust.DEL_ENTRANCE();
+    order.CustDelFloor = cust.DEL_FLOOR();
+    order.CustDelMapRef = cust.DEL_MAPREF();
+    order.CustDelPostCode = cust.DEL_POSTCODE();
+    order.CustDelCity = cust.DEL_CITY();
+    order.CustDelRemark1 = cust.DEL_REMARK1();
+    order.CustDelRemark2 = cust.DEL_REMARK2();
 }
 
 // G: the customer's data into the window. The first time also offers the remembered values and
@@ -82,6 +115,7 @@ void showCustomer(frmOrders &w, bool firstTime)
     if (cust.GetRecord(OrderCustKey) == Record::Fetch::Failed)
         return; // the transport has told the operator; the window keeps what it shows
     CustType = cust.CUSTTYPE();
+    takeCustomer(w.order, cust);
     w.lblCust->setText(cust.ID() + u"  "_s + cust.NAME());
     QFont font = w.lblCust->font();
     font.setPointSize(cust.NAME().size() <= 20 ? 14 : 12);
@@ -115,15 +149,7 @@ void showCustomer(frmOrders &w, bool firstTime)
     w.tdbnDiscount->setValue(cust.DISCOUNT());
     w.lblIntRemark1->setText(cust.INTREMARK1());
     w.lblIntRemark2->setText(cust.INTREMARK2());
-    if (!AltDelAdr.NewDelAdr) {
-        w.lblDelName->setText(cust.NAME());
-        w.lblDelAdr->setText(DeliveryStreetLine(cust.DEL_STREET(), cust.DEL_HOUSENO(),
-                                                cust.DEL_ENTRANCE(), cust.DEL_FLOOR()));
-        w.lblDelMapRef->setText(cust.DEL_MAPREF());
-        w.lblDelPostAdr->setText(cust.DEL_POSTCODE() + u' ' + cust.DEL_CITY());
-        w.lblDelRemark1->setText(cust.DEL_REMARK1());
-        w.lblDelRemark2->setText(cust.DEL_REMARK2());
-    }
+    showAddress(w);
     if (firstTime && !cust.PASSWORD().trimmed().isEmpty())
         ShowMessage(u"Sjekk passord: "_s + cust.PASSWORD());
 }
@@ -136,16 +162,16 @@ void activate(frmOrders &w)
         return;
     OrderInitDone = true;
     GetValue(u"C_INITORDER"_s, QString());
-    IsNight = GetAnswerPair(u"ISNIGHT"_s) == u"T";
-    IsMorning = GetAnswerPair(u"ISMORNING"_s) == u"T";
-    DefaultDrivChg = GetSysDbl(IsNight     ? u"DRIVCHGNIGHT"_s
-                               : IsMorning ? u"DRIVCHGMORNING"_s
-                                           : u"DRIVCHG"_s);
+    OrderValue &o = w.order;
+    o.IsNight = GetAnswerPair(u"ISNIGHT"_s) == u"T";
+    o.IsMorning = GetAnswerPair(u"ISMORNING"_s) == u"T";
+    o.DefaultDrivChg = GetSysDbl(o.IsNight     ? u"DRIVCHGNIGHT"_s
+                                 : o.IsMorning ? u"DRIVCHGMORNING"_s
+                                               : u"DRIVCHG"_s);
     RememberRef = flagSet(GetSysDbl(u"REMEMBERREF"_s));
     NoCardNumOK = flagSet(GetSysDbl(u"NOCARDNUMOK"_s));
     DefaultPickup = flagSet(GetSysDbl(u"DEFAULTPICKUP"_s));
     MinOrdAmt = GetSysDbl(u"MINORDAMT"_s);
-    DrivChg = DefaultDrivChg;
     if (DefaultPickup)
         w.chkTakeout->setChecked(true);
     else
@@ -164,20 +190,50 @@ void activate(frmOrders &w)
     }
 }
 
-// H: the address typed in the new-address window replaces the customer's.
-void showAltAddress(frmOrders &w)
+// H: the delivery address the order carries: the new one when given, else the customer's.
+void showAddress(frmOrders &w)
 {
-    if (AltDelAdr.NewDelAdr) {
-        w.lblDelName->setText(AltDelAdr.DelName);
-        w.lblDelAdr->setText(DeliveryStreetLine(AltDelAdr.DelStreet, AltDelAdr.DelHouseNo,
-                                                AltDelAdr.DelEntrance, AltDelAdr.DelFloor));
-        w.lblDelMapRef->setText(AltDelAdr.DelMapRef);
-        w.lblDelPostAdr->setText(AltDelAdr.DelPostCode + u' ' + AltDelAdr.DelCity);
-    }
-    if (AltDelAdr.NewDelAdr || AltDelAdr.NewDelRemarks) {
-        w.lblDelRemark1->setText(AltDelAdr.DelRemark1);
-        w.lblDelRemark2->setText(AltDelAdr.DelRemark2);
-    }
+    const OrderDelivery d = DeliveryOf(w.order);
+    w.lblDelName->setText(d.name);
+    w.lblDelAdr->setText(DeliveryStreetLine(d.street, d.houseNo, d.entrance, d.floor));
+    w.lblDelMapRef->setText(d.mapRef);
+    w.lblDelPostAdr->setText(d.postCode + u' ' + d.city);
+    w.lblDelRemark1->setText(d.remark1);
+    w.lblDelRemark2->setText(d.remark2);
+}
+
+AltDelAdrValues altAddressOf(const OrderValue &o)
+{
+    return {o.NewDelAdr,
+            o.NewDelRemarks,
+            o.DelName,
+            o.DelStreet,
+            o.DelHouseNo,
+            o.DelEntrance,
+            o.DelFloor,
+            o.DelMapRef,
+            o.DelPostCode,
+            o.DelCity,
+            o.DelRemark1,
+            o.DelRemark2,
+            o.DelDepaKey};
+}
+
+void takeAltAddress(OrderValue &o, const AltDelAdrValues &a)
+{
+    o.NewDelAdr = a.NewDelAdr;
+    o.NewDelRemarks = a.NewDelRemarks;
+    o.DelName = a.DelName;
+    o.DelStreet = a.DelStreet;
+    o.DelHouseNo = a.DelHouseNo;
+    o.DelEntrance = a.DelEntrance;
+    o.DelFloor = a.DelFloor;
+    o.DelMapRef = a.DelMapRef;
+    o.DelPostCode = a.DelPostCode;
+    o.DelCity = a.DelCity;
+    o.DelRemark1 = a.DelRemark1;
+    o.DelRemark2 = a.DelRemark2;
+    o.DelDepaKey = a.DelDepaKey;
 }
 
 void editCustomer(frmOrders &w)
@@ -190,10 +246,14 @@ void editCustomer(frmOrders &w)
 
 void newAddress(frmOrders &w)
 {
+    // The window edits the order's address through the hand-over and leaves it as it was when
+    // cancelled.
+    AltDelAdr = altAddressOf(w.order);
     openModally<frmNewDelAdr>();
     letEventsRun();
-    showAltAddress(w);
-    if (AltDelAdr.NewDelAdr)
+    takeAltAddress(w.order, AltDelAdr);
+    showAddress(w);
+    if (w.order.NewDelAdr)
         SelectItemByKey(*w.cmbDepa, SelDepaKey);
 }
 
@@ -214,7 +274,7 @@ void send(frmOrders &w)
         return;
     if (!AskYesNo(u"Send bestilling ?"_s))
         return;
-    switch (SendOrder(w)) {
+    switch (SendOrder(w.order)) {
     case SendResult::Sent:
     case SendResult::Incomplete:
         w.accept();
@@ -251,7 +311,9 @@ void tellIncomplete(double orderKey, const QString &missing)
 
 } // namespace
 
-QString DeliveryStreetLine(const QString &street, const QString &houseNo, const QString &entrance,
+QString DeliveryStreetLine(const QString &street,
+                           const QString &houseNo,
+                           const QString &entrance,
                            const QString &floor)
 {
     QString line = street + u"  "_s + houseNo;
@@ -316,47 +378,17 @@ void OrderAction(frmOrders &window, int code)
 
 void RecalcTotals(frmOrders &w)
 {
-    const Grid &grid = *w.fgMerc;
-    OrderTotalsInput input;
-    for (int r = 1; r < grid.rows(); ++r) {
-        OrderTotalsLine line;
-        // A refused number has no merchandise behind it: it counts as nothing.
-        line.mercNo = IsRefusedLine(grid, r) ? QString() : grid.textMatrix(r, MercNo).trimmed();
-        line.price = cellNumber(grid, r, Price);
-        line.lineDiscPercent = cellNumber(grid, r, LineDisc);
-        line.quantity = cellNumber(grid, r, Qty);
-        line.halfTax = grid.textMatrix(r, HalfTax) == u"T";
-        line.discountable = grid.textMatrix(r, Discountable) == u"T";
-        line.prices.day = cellNumber(grid, r, DayPrice);
-        line.prices.promotion = cellNumber(grid, r, PromoPrice);
-        line.prices.night = cellNumber(grid, r, NightPrice);
-        line.prices.morning = cellNumber(grid, r, MorningPrice);
-        line.prices.takeout = cellNumber(grid, r, TakeoutPrice);
-        input.lines << line;
-    }
-    input.takeout = w.chkTakeout->isChecked();
-    input.drivChgTicked = w.chkDrivChg->isChecked();
-    input.orderDiscPercent = w.tdbnDiscount->value();
-    input.depaText = w.cmbDepa->currentIndex() >= 0 ? w.cmbDepa->currentText() : QString();
-    input.isNight = IsNight;
-    input.isMorning = IsMorning;
-    input.defaultDrivChg = DefaultDrivChg;
-
-    const OrderTotals totals = ComputeOrderTotals(input);
-    for (int i = 0; i < totals.lines.size(); ++i) {
+    const OrderTotals totals = ComputeTotals(w.order);
+    // The grid shows the prices and amounts the value now holds.
+    const QScopedValueRollback showing(w.showingOrder, true);
+    Grid &grid = *w.fgMerc;
+    for (qsizetype i = 0; i < totals.lines.size(); ++i) {
         const OrderTotalsLineResult &line = totals.lines[i];
         if (!line.priced)
             continue;
-        w.fgMerc->setTextMatrix(i + 1, Price, GridAmountText(line.price));
-        w.fgMerc->setTextMatrix(i + 1, Sum, line.sumText);
+        grid.setTextMatrix(int(i) + 1, Price, GridAmountText(line.price));
+        grid.setTextMatrix(int(i) + 1, Sum, line.sumText);
     }
-    MercAmtF = totals.mercAmtF;
-    MercAmtH = totals.mercAmtH;
-    DiscAmt = totals.discAmt;
-    DrivChg = totals.drivChg;
-    RoundAmt = totals.roundAmt;
-    TotAmt = totals.totAmt;
-    LineDiscUsed = totals.lineDiscUsed;
     w.lblMercTot->setText(totals.mercTotText);
     w.lblDrivChg->setText(totals.drivChgText);
     w.lblDiscount->setText(totals.discountText);
@@ -367,38 +399,22 @@ void RecalcTotals(frmOrders &w)
 bool ValidateOrder(frmOrders &w)
 {
     // A typed number the register refused is no order line: it must be corrected or deleted.
-    Grid &grid = *w.fgMerc;
-    for (int r = 1; r < grid.rows(); ++r) {
-        if (IsRefusedLine(grid, r)) {
-            ShowError(u"Ugyldig varenr"_s);
-            grid.setFocus();
-            grid.setCurrentCell(r, MercNo);
-            return false;
-        }
+    if (const std::optional<qsizetype> refused = FirstRefusedLine(w.order)) {
+        ShowError(u"Ugyldig varenr"_s);
+        w.fgMerc->setFocus();
+        w.fgMerc->setCurrentCell(int(*refused) + 1, MercNo);
+        return false;
     }
 
-    OrderValidationInput input;
-    input.companyId = gCompanyID;
-    input.additional = w.chkAdditional->isChecked();
-    input.takeout = w.chkTakeout->isChecked();
-    input.mercAmtF = MercAmtF;
-    input.mercAmtH = MercAmtH;
-    input.minOrdAmt = MinOrdAmt;
-    input.departmentIndex = w.cmbDepa->currentIndex();
-    input.payType = w.cmbPayType->currentIndex() >= 0 ? w.cmbPayType->currentData().toInt() : 0;
-    input.delRef = w.txtDelRef->text();
-    input.noCardNumOk = NoCardNumOK;
-    input.ccNo = w.txtCCNo->text();
-    input.ccExp = w.txtCCExp->text();
-    input.ccAut = w.txtCCAut->text();
-
-    const AskServer ask = [](const QString &command, const QString &arguments)
-        -> std::optional<std::pair<QString, QString>> {
+    const AskServer ask
+        = [](const QString &command,
+             const QString &arguments) -> std::optional<std::pair<QString, QString>> {
         if (GetValue(command, arguments) != Exchange::Answered)
             return std::nullopt;
         return std::pair{answerValue1(), answerValue2()};
     };
-    const OrderValidation result = ValidateOrderRules(input, ask);
+    const OrderValidation result
+        = ValidateOrderRules(ValidationInput(w.order, MinOrdAmt, NoCardNumOK), ask);
     for (const QString &warning : result.warnings)
         ShowError(warning);
     if (result.passed())
@@ -421,145 +437,192 @@ bool ValidateOrder(frmOrders &w)
     return false;
 }
 
-SendResult SendOrder(frmOrders &w)
+namespace {
+
+const QString kNotSent
+    = u"Bestillingen er ikke sendt. Prøv igjen (F8) når forbindelsen er tilbake."_s;
+
+// A send that failed on the way and may safely be repeated: the order stays on screen and the
+// next F8 sends it again under the same identity.
+SendResult notSent()
 {
-    const double deptKey = w.cmbDepa->currentData().toDouble();
-    const int payType = w.cmbPayType->currentData().toInt();
-    const QString delRef = w.txtDelRef->text().trimmed().toUpper();
-    const QString delTel = w.txtDelTel->text().trimmed().toUpper();
+    WriteLog(kNotSent);
+    ShowError(kNotSent);
+    return SendResult::NotSaved;
+}
+
+// The ORDERS record of the order as it is first saved; the department comes last, on its own.
+void fillOrderRecord(C_ORDERS &rec, const OrderValue &o)
+{
+    const bool card = o.PayType == kPayCard;
+    const OrderDelivery d = DeliveryOf(o);
+    rec.USERKEY(o.UserNo);
+    rec.USERID(o.UserID);
+    rec.CUSTKEY(o.OrderCustKey);
+    rec.CUSTID(o.CustID);
+    rec.NEWDELADR(o.NewDelAdr ? u"T"_s : u"F"_s);
+    rec.DEL_CUSTNAME(o.CustName);
+    if (o.NewDelAdr)
+        rec.DEL_NAME(d.name);
+    rec.DEL_STREET(d.street);
+    rec.DEL_HOUSENO(d.houseNo);
+    rec.DEL_ENTRANCE(d.entrance);
+    rec.DEL_FLOOR(d.floor);
+    rec.DEL_POSTCODE(d.postCode);
+    rec.DEL_CITY(d.city);
+    rec.DEL_MAPREF(d.mapRef);
+    rec.DEL_REFPER(o.DelRef.trimmed().toUpper());
+    rec.DEL_REFTEL(o.DelTel.trimmed().toUpper());
+    rec.DEL_REMARK1(d.remark1.trimmed().toUpper());
+    rec.DEL_REMARK2(d.remark2.trimmed().toUpper());
+    rec.PREORDER(u"F"_s);
+    rec.MERCAMT_F(o.MercAmtF);
+    rec.MERCAMT_H(o.MercAmtH);
+    rec.DISCPER(o.DiscPer);
+    rec.DISCAMT(o.DiscAmt);
+    rec.ROUNDAMT(o.RoundAmt);
+    rec.TOTAMT(o.TotAmt);
+    rec.LINEDISC(o.LineDiscUsed ? u"T"_s : u"F"_s);
+    rec.TAKEOUT(o.Takeout ? u"T"_s : u"F"_s);
+    rec.ADDORDER(o.Additional ? u"T"_s : u"F"_s);
+    rec.DRIVCHG(o.DrivChg);
+    rec.PAYTYPE(o.PayType);
+    if (card) {
+        rec.CCNO(o.CCNo.trimmed());
+        rec.CCEXP(o.CCExp.trimmed());
+        rec.CCAUT(o.CCAut.trimmed());
+    }
+    rec.ORD_REMARK1(o.OrdRemark1.trimmed().toUpper());
+    rec.ORD_REMARK2(o.OrdRemark2.trimmed().toUpper());
+}
+
+void fillLineRecord(C_ORDELIN &rec, const OrderValueLine &l, double orderKey, int lineNo)
+{
+    rec.ORDEKEY(orderKey);
+    rec.MERCID(l.MercNo.trimmed().toUpper());
+    rec.SIZE(l.Size.trimmed().toUpper());
+    rec.NAME(l.Name.trimmed());
+    rec.PRICE(l.Price);
+    rec.QTY(l.Qty);
+    rec.DISCOUNT(l.LineDisc);
+    rec.LINETOT(LineAmount(l.Price, l.Qty, l.LineDisc));
+    rec.HALFTAX(l.HalfTax ? u"T"_s : u"F"_s);
+    rec.MGROUPKEY(l.MGroupKey);
+    rec.MERCKEY(l.MercKey);
+    rec.LINENO(lineNo);
+}
+
+// What the server said about the order's identity after the save.
+enum class SendState { Unread, New, Open, Done };
+
+SendState sendStateOfAnswer()
+{
+    if (GetAnswerPair(u"SENDID"_s).isEmpty())
+        return SendState::Unread;
+    return GetAnswerPair(u"SENDSTATE"_s) == u"DONE"   ? SendState::Done
+           : GetAnswerPair(u"SENDSTATE"_s) == u"OPEN" ? SendState::Open
+                                                      : SendState::New;
+}
+
+// The order's printed copy for a shop that has its orders printed centrally.
+void printForCentralShop(double orderKey, double deptKey)
+{
+    if (GetStrField(u"DEPA"_s, u"SENTRAL"_s, deptKey) != u"T")
+        return;
+    const QString name = GetStrField(u"DEPA"_s, u"PRINTER"_s, deptKey);
+    QString printer = name.isEmpty() ? u"lpt1"_s : RestoreBackslash(name);
+    PrintOrder(orderKey, printer);
+}
+
+} // namespace
+
+SendResult SendOrder(OrderValue &o)
+{
+    // Giving up on the server (Avbryt, or no answer in time) ends only the exchange: the order
+    // stays on screen to be sent again.
+    const KeepProgramOnGiveUp keepProgram;
 
     // The customer remembers the reference, telephone and card for the next order.
     C_CUST cust;
-    const Record::Fetch custFetch = cust.GetRecord(OrderCustKey);
-    if (custFetch == Record::Fetch::Failed)
-        return SendResult::NotSaved; // the transport has told the operator
+    if (cust.GetRecord(o.OrderCustKey) == Record::Fetch::Failed)
+        return notSent();
     if (cust.NUMKEY() != 0) {
+        // The address goes with the order as the customer has it now.
+        takeCustomer(o, cust);
         // Only the fields assigned here travel.
-        cust.DEL_REFPER(delRef);
-        cust.DEL_REFTEL(delTel);
-        if (payType == kPayCard)
-            cust.LASTCCNO(w.txtCCNo->text().trimmed());
-        if (cust.Update() == Exchange::Failed)
-            return SendResult::NotSaved;
+        cust.DEL_REFPER(o.DelRef.trimmed().toUpper());
+        cust.DEL_REFTEL(o.DelTel.trimmed().toUpper());
+        if (o.PayType == kPayCard)
+            cust.LASTCCNO(o.CCNo.trimmed());
+        if (cust.Update() != Exchange::Answered)
+            return notSent();
     }
 
     C_ORDERS order;
-    order.USERKEY(gUserNo);
-    order.USERID(gUserID);
-    order.CUSTKEY(OrderCustKey);
-    order.CUSTID(cust.ID());
-    order.NEWDELADR(AltDelAdr.NewDelAdr ? u"T"_s : u"F"_s);
-    order.DEL_CUSTNAME(cust.NAME());
-    if (AltDelAdr.NewDelAdr) {
-        order.DEL_NAME(AltDelAdr.DelName);
-        order.DEL_STREET(AltDelAdr.DelStreet);
-        order.DEL_HOUSENO(AltDelAdr.DelHouseNo);
-        order.DEL_ENTRANCE(AltDelAdr.DelEntrance);
-        order.DEL_FLOOR(AltDelAdr.DelFloor);
-        order.DEL_POSTCODE(AltDelAdr.DelPostCode);
-        order.DEL_CITY(AltDelAdr.DelCity);
-        order.DEL_MAPREF(AltDelAdr.DelMapRef);
-    } else {
-        order.DEL_STREET(cust.DEL_STREET());
-        order.DEL_HOUSENO(cust.DEL_HOUSENO());
-        order.DEL_ENTRANCE(cust.DEL_ENTRANCE());
-        order.DEL_FLOOR(cust.DEL_FLOOR());
-        order.DEL_POSTCODE(cust.DEL_POSTCODE());
-        order.DEL_CITY(cust.DEL_CITY());
-        order.DEL_MAPREF(cust.DEL_MAPREF());
-    }
-    order.DEL_REFPER(delRef);
-    order.DEL_REFTEL(delTel);
-    order.DEL_REMARK1(w.lblDelRemark1->text().trimmed().toUpper());
-    order.DEL_REMARK2(w.lblDelRemark2->text().trimmed().toUpper());
-    order.PREORDER(u"F"_s);
-    order.MERCAMT_F(MercAmtF);
-    order.MERCAMT_H(MercAmtH);
-    order.DISCPER(w.tdbnDiscount->value());
-    order.DISCAMT(DiscAmt);
-    order.ROUNDAMT(RoundAmt);
-    order.TOTAMT(TotAmt);
-    order.LINEDISC(LineDiscUsed ? u"T"_s : u"F"_s);
-    order.TAKEOUT(w.chkTakeout->isChecked() ? u"T"_s : u"F"_s);
-    order.ADDORDER(w.chkAdditional->isChecked() ? u"T"_s : u"F"_s);
-    order.DRIVCHG(DrivChg);
-    order.PAYTYPE(payType);
-    if (payType == kPayCard) {
-        order.CCNO(w.txtCCNo->text().trimmed());
-        order.CCEXP(w.txtCCExp->text().trimmed());
-        order.CCAUT(w.txtCCAut->text().trimmed());
-    }
-    order.ORD_REMARK1(w.txtOrdRemark1->text().trimmed().toUpper());
-    order.ORD_REMARK2(w.txtOrdRemark2->text().trimmed().toUpper());
-
-    const Exchange saved = order.Update();
-    if (saved == Exchange::Failed) {
-        // Nothing is known about whether the server stored it: sending again could make a
-        // second copy, so the operator looks first.
+    fillOrderRecord(order, o);
+    const Exchange saved = order.Update(SendIdParameters(o.SendID));
+    if (saved != Exchange::Answered) {
+        if (!ServerIgnoresSendID)
+            return notSent();
+        // This server cannot tell a repeated send: it may have stored the order, so the
+        // operator looks first.
         const QString text = u"Fikk ikke svar fra serveren da bestillingen ble lagret. Sjekk i "
                              u"ordreoversikten om den kom fram før du sender den på nytt."_s;
         WriteLog(text);
         ShowError(text);
         return SendResult::NotSaved;
     }
-    SentOrderKey = order.NUMKEY();
-    if (SentOrderKey == 0) {
+    const SendState state = sendStateOfAnswer();
+    ServerIgnoresSendID = state == SendState::Unread;
+    o.SentOrderKey = order.NUMKEY();
+    if (o.SentOrderKey == 0) {
         ShowError(u"Intern feil: 95638745743"_s);
         EndProgram();
         return SendResult::Fatal;
     }
 
-    // The lines, numbered as the grid shows them.
-    const Grid &grid = *w.fgMerc;
-    int lineCount = 0;
-    for (int r = 1; r < grid.rows(); ++r) {
-        if (!grid.textMatrix(r, MercNo).trimmed().isEmpty())
-            ++lineCount;
+    // An earlier send of this order got through to its shop; only its answer was lost.
+    if (state == SendState::Done) {
+        printForCentralShop(o.SentOrderKey, o.DepaKey);
+        return SendResult::Sent;
     }
-    for (int r = 1; r < grid.rows(); ++r) {
-        const QString mercNo = grid.textMatrix(r, MercNo).trimmed();
-        if (mercNo.isEmpty())
+
+    // The lines, numbered as the grid shows them.
+    const auto isLine = [](const OrderValueLine &l) {
+        return !l.MercNo.trimmed().isEmpty();
+    };
+    const qsizetype lineCount = std::count_if(o.Lines.cbegin(), o.Lines.cend(), isLine);
+    for (qsizetype i = 0; i < o.Lines.size(); ++i) {
+        if (!isLine(o.Lines[i]))
             continue;
-        const double price = ParseDecimal(grid.textMatrix(r, Price), kAllDecimals);
-        const double qty = cellNumber(grid, r, Qty);
-        const double disc = cellNumber(grid, r, LineDisc);
-        const double amount = LineAmount(price, qty, disc);
+        const int r = int(i) + 1;
         C_ORDELIN line;
-        line.ORDEKEY(SentOrderKey);
-        line.MERCID(mercNo.toUpper());
-        line.SIZE(grid.textMatrix(r, Size).trimmed().toUpper());
-        line.NAME(grid.textMatrix(r, Name).trimmed());
-        line.PRICE(price);
-        line.QTY(qty);
-        line.DISCOUNT(disc);
-        line.LINETOT(amount);
-        line.HALFTAX(grid.textMatrix(r, HalfTax));
-        line.MGROUPKEY(cellNumber(grid, r, MGroupKey));
-        line.MERCKEY(cellNumber(grid, r, MercKey));
-        line.LINENO(r);
-        if (line.Update() != Exchange::Answered || line.NUMKEY() == 0) {
+        fillLineRecord(line, o.Lines[i], o.SentOrderKey, r);
+        const Exchange lineSaved = line.Update();
+        if (lineSaved != Exchange::Answered && !ServerIgnoresSendID)
+            return notSent();
+        if (lineSaved != Exchange::Answered || line.NUMKEY() == 0) {
             // The shop must not get an order with lines missing.
-            tellIncomplete(SentOrderKey, u"linje "_s + QString::number(r) + u" av "_s
-                                             + QString::number(lineCount)
-                                             + u" ble ikke lagret"_s);
+            tellIncomplete(o.SentOrderKey,
+                           u"linje "_s + QString::number(r) + u" av "_s + QString::number(lineCount)
+                               + u" ble ikke lagret"_s);
             return SendResult::Incomplete;
         }
     }
 
     // Handing the order to its shop comes last, once every line is stored.
     C_ORDERS handOver;
-    handOver.NUMKEY(SentOrderKey);
-    handOver.DEPAKEY(deptKey);
-    if (handOver.Update() != Exchange::Answered || handOver.NUMKEY() == 0) {
-        tellIncomplete(SentOrderKey, u"avdelingen ble ikke satt"_s);
+    handOver.NUMKEY(o.SentOrderKey);
+    handOver.DEPAKEY(o.DepaKey);
+    const Exchange handedOver = handOver.Update();
+    if (handedOver != Exchange::Answered && !ServerIgnoresSendID)
+        return notSent();
+    if (handedOver != Exchange::Answered || handOver.NUMKEY() == 0) {
+        tellIncomplete(o.SentOrderKey, u"avdelingen ble ikke satt"_s);
         return SendResult::Incomplete;
     }
 
-    if (GetStrField(u"DEPA"_s, u"SENTRAL"_s, deptKey) == u"T") {
-        const QString name = GetStrField(u"DEPA"_s, u"PRINTER"_s, deptKey);
-        QString printer = name.isEmpty() ? u"lpt1"_s : RestoreBackslash(name);
-        PrintOrder(SentOrderKey, printer);
-    }
+    printForCentralShop(o.SentOrderKey, o.DepaKey);
     return SendResult::Sent;
 }
 
@@ -580,35 +643,27 @@ void CopyOrderLines(frmOrders &w, double orderKey)
     int count = 0;
     if (GetRows(u"ORDELINES"_s, rows, GeneralNumberText(orderKey), count) != Exchange::Answered)
         return;
-    Grid &grid = *w.fgMerc;
-    // Answer field, grid column; numbers are read as numbers, the rest taken as text.
-    struct Field
-    {
-        int field;
-        int col;
-        bool text;
-    };
-    const Field fields[] = {
-        {0, MercKey, false},  {1, MercNo, true},     {2, Size, true},
-        {3, LineDisc, false}, {4, Qty, false},       {5, Name, true},
-        {6, DayPrice, false}, {7, HalfTax, true},    {8, MGroupKey, false},
-        {9, Discountable, true}, {10, PromoPrice, false}, {11, NightPrice, false},
-        {12, TakeoutPrice, false}, {13, MorningPrice, false},
-    };
+    // Each copied line takes the place of the entry line, and a new entry line follows; the
+    // prices are chosen anew by the totals.
+    QList<OrderValueLine> &lines = w.order.Lines;
+    const qsizetype first = std::max<qsizetype>(lines.size() - 1, 0);
     for (const QString &row : std::as_const(rows)) {
-        const QStringList parts = row.split(kSeparator);
-        if (parts.size() < 14)
+        std::optional<OrderValueLine> line = CopiedLine(row);
+        if (!line)
             continue;
-        const int r = grid.rows() - 1;
-        grid.setCurrentCell(r, grid.col());
-        for (const Field &f : fields) {
-            const QString &value = parts[f.field];
-            grid.setTextMatrix(r, f.col, f.text ? value : GridAmountText(LeadingNumber(value)));
-        }
-        grid.setTextMatrix(r, Price, u"0"_s);
-        grid.addRow();
-        grid.setCurrentCell(grid.rows() - 1, grid.col());
+        if (lines.isEmpty())
+            lines.append(OrderValueLine());
+        lines.last() = *line;
+        lines.append(OrderValueLine());
     }
+    Grid &grid = *w.fgMerc;
+    {
+        const QScopedValueRollback showing(w.showingOrder, true);
+        grid.setRows(int(lines.size()) + 1);
+        for (qsizetype i = first; i < lines.size() - 1; ++i)
+            ShowLine(grid, int(i) + 1, lines[i]);
+    }
+    grid.setCurrentCell(grid.rows() - 1, grid.col());
     RecalcTotals(w);
     grid.setCol(MercNo);
     grid.setFocus();

@@ -3,6 +3,7 @@
 #include <QString>
 
 class frmOrders;
+struct OrderValue;
 
 // The order-entry module: everything the order window does, reached through one dispatch
 // operation with the window's action codes.
@@ -24,7 +25,7 @@ inline constexpr int EnterKey = 11;
 
 void OrderAction(frmOrders &window, int code);
 
-// Prices every line and shows the totals; the order-entry state keeps them for sending.
+// Prices every line of the window's order value and shows the prices and totals.
 void RecalcTotals(frmOrders &window);
 
 // The checks before sending; false after telling the operator what to fix, with the focus there.
@@ -34,17 +35,24 @@ bool ValidateOrder(frmOrders &window);
 enum class SendResult {
     Sent,       // the order is with its shop (perhaps with a message about its printed copy)
     Incomplete, // the order exists but a line or its department is missing: the operator was told
-    NotSaved,   // the order itself got no answer: the operator was told; nothing to close on
+    NotSaved,   // the send stopped without an answer: the operator was told; the order stays
     Fatal,      // the server gave no order key: the program ends
 };
-SendResult SendOrder(frmOrders &window);
+
+// Sends the order: the customer's remembered values, the order with its send identity, its
+// lines, and the hand-over to its shop. A server that reads identities makes a repeated send
+// harmless, so any exchange that fails leaves the order to be sent again (NotSaved); the key it
+// got is in the value's SentOrderKey.
+SendResult SendOrder(OrderValue &order);
 
 // Shows the customer's order history in the twelve history labels.
 void ShowCustHistory(frmOrders &window);
 
-// Appends the lines of an earlier order after the lines already in the grid.
+// Appends the lines of an earlier order after the order's lines.
 void CopyOrderLines(frmOrders &window, double orderKey);
 
 // The delivery street line: street, house number, entrance and floor as the labels show them.
-QString DeliveryStreetLine(const QString &street, const QString &houseNo, const QString &entrance,
+QString DeliveryStreetLine(const QString &street,
+                           const QString &houseNo,
+                           const QString &entrance,
                            const QString &floor);

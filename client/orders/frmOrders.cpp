@@ -248,7 +248,8 @@ void frmOrders::connectControls()
     };
     for (const auto &[button, code] : actions) {
         const int action = code;
-        connect(button, &QPushButton::clicked, this, [this, action] { OrderAction(*this, action); });
+        connect(
+            button, &QPushButton::clicked, this, [this, action] { OrderAction(*this, action); });
     }
     bindKey(Qt::Key_F5, cmdEditCust);
     bindKey(Qt::Key_F6, cmdPrevOrd);
@@ -261,34 +262,57 @@ void frmOrders::connectControls()
     connect(chkTakeout, &QCheckBox::toggled, this, &frmOrders::chkTakeout_Toggled);
     connect(chkDrivChg, &QCheckBox::toggled, this, &frmOrders::chkDrivChg_Toggled);
     connect(chkAdditional, &QCheckBox::toggled, this, &frmOrders::chkAdditional_Toggled);
-    connect(cmbDepa, &QComboBox::currentIndexChanged, this, [this] {
+    connect(cmbDepa, &QComboBox::currentIndexChanged, this, [this](int index) {
+        order.HasDepa = index >= 0;
+        order.DepaKey = index >= 0 ? cmbDepa->currentData().toDouble() : 0;
+        order.DepaText = index >= 0 ? cmbDepa->currentText() : QString();
         OrderAction(*this, OrderCode::Recalc);
     });
+    connect(cmbPayType, &QComboBox::currentIndexChanged, this, [this](int index) {
+        order.PayType = index >= 0 ? cmbPayType->currentData().toInt() : 0;
+    });
     connect(tdbnDiscount, &NumberBox::valueChanged, this, [this] {
+        order.DiscPer = tdbnDiscount->value();
         OrderAction(*this, OrderCode::Recalc);
     });
     connect(txtCCExp, &QLineEdit::textChanged, this, &frmOrders::txtCCExp_Changed);
+    // Typed text goes into the order as it is typed.
+    const std::pair<QLineEdit *, QString OrderValue::*> texts[] = {
+        {txtDelRef, &OrderValue::DelRef},
+        {txtDelTel, &OrderValue::DelTel},
+        {txtCCNo, &OrderValue::CCNo},
+        {txtCCExp, &OrderValue::CCExp},
+        {txtCCAut, &OrderValue::CCAut},
+        {txtOrdRemark1, &OrderValue::OrdRemark1},
+        {txtOrdRemark2, &OrderValue::OrdRemark2},
+    };
+    for (const auto &[edit, member] : texts) {
+        QString OrderValue::*field = member;
+        connect(edit, &QLineEdit::textChanged, this, [this, field](const QString &text) {
+            order.*field = text;
+        });
+    }
 
     // Working elsewhere parks the grid's cursor off the order lines.
-    for (QWidget *w : std::initializer_list<QWidget *>{chkAdditional, chkDrivChg, chkTakeout,
-                                                        cmbPayType, txtDelTel, tdbnDiscount})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             chkAdditional, chkDrivChg, chkTakeout, cmbPayType, txtDelTel, tdbnDiscount})
         w->installEventFilter(this);
 }
 
 void frmOrders::connectGrid()
 {
+    TrackGridLines(*this);
     connect(fgMerc, &Grid::gotFocus, this, [this] { GridGotFocus(*fgMerc); });
-    connect(fgMerc, &Grid::keyPressed, this,
-            [this](int key, Qt::KeyboardModifiers, bool *handled) {
-                LastGridKey = GridKeyCode(key);
-                if (key == Qt::Key_Insert) {
-                    OrderAction(*this, OrderCode::InsertLine);
-                    *handled = true;
-                } else if (key == Qt::Key_Delete) {
-                    OrderAction(*this, OrderCode::DeleteLine);
-                    *handled = true;
-                }
-            });
+    connect(fgMerc, &Grid::keyPressed, this, [this](int key, Qt::KeyboardModifiers, bool *handled) {
+        LastGridKey = GridKeyCode(key);
+        if (key == Qt::Key_Insert) {
+            OrderAction(*this, OrderCode::InsertLine);
+            *handled = true;
+        } else if (key == Qt::Key_Delete) {
+            OrderAction(*this, OrderCode::DeleteLine);
+            *handled = true;
+        }
+    });
     connect(fgMerc, &Grid::beforeEdit, this, [this](int row, int col, bool *cancel) {
         if (!CanEditCell(*fgMerc, row, col)) {
             *cancel = true;
@@ -318,9 +342,8 @@ void frmOrders::connectGrid()
             fgMerc->setFocus();
     });
     connect(fgMerc, &Grid::editCancelled, this, [] { GridEditOpen = false; });
-    connect(fgMerc, &Grid::rowColChanged, this, [this] {
-        OrderAction(*this, OrderCode::CellChanged);
-    });
+    connect(
+        fgMerc, &Grid::rowColChanged, this, [this] { OrderAction(*this, OrderCode::CellChanged); });
 }
 
 QWidget *frmOrders::focusOutsideGrid() const
@@ -345,6 +368,7 @@ bool frmOrders::eventFilter(QObject *watched, QEvent *event)
 
 void frmOrders::chkTakeout_Toggled(bool ticked)
 {
+    order.Takeout = ticked;
     // Take-out and drive charge exclude each other; clearing take-out brings the charge back.
     chkDrivChg->setChecked(!ticked);
     OrderAction(*this, OrderCode::Recalc);
@@ -352,6 +376,7 @@ void frmOrders::chkTakeout_Toggled(bool ticked)
 
 void frmOrders::chkDrivChg_Toggled(bool ticked)
 {
+    order.DrivChgTicked = ticked;
     if (ticked && chkTakeout->isChecked())
         chkTakeout->setChecked(false);
     OrderAction(*this, OrderCode::Recalc);
@@ -359,6 +384,7 @@ void frmOrders::chkDrivChg_Toggled(bool ticked)
 
 void frmOrders::chkAdditional_Toggled(bool ticked)
 {
+    order.Additional = ticked;
     // An additional order carries no drive charge.
     if (ticked)
         chkDrivChg->setChecked(false);
@@ -366,6 +392,7 @@ void frmOrders::chkAdditional_Toggled(bool ticked)
 
 void frmOrders::txtCCExp_Changed(const QString &text)
 {
-    if (const std::optional<int> index = PayTypeIndexAfterExpiryEdit(text, cmbPayType->currentIndex()))
+    if (const std::optional<int> index
+        = PayTypeIndexAfterExpiryEdit(text, cmbPayType->currentIndex()))
         cmbPayType->setCurrentIndex(*index);
 }

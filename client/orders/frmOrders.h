@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OrderValue.h"
 #include "dialogs/RegisterDialog.h"
 
 class Grid;
@@ -20,6 +21,12 @@ class frmOrders : public RegisterDialog
 public:
     explicit frmOrders(QWidget *parent = nullptr);
     ~frmOrders() override;
+
+    // The order being taken. The controls show it; what the operator types goes into it as it
+    // is typed, and sending reads only it.
+    OrderValue order;
+    // Set while the window writes the value into its controls, so the writes are not read back.
+    bool showingOrder = false;
 
     QLabel *lblCust = nullptr;
     QLabel *lblDelName = nullptr;

@@ -21,36 +21,26 @@ inline double DlgMercGroupKey = 0;
 inline double DlgMGroupKey = 0;
 
 // The order window. The customer of the order (copied from SelectedCustKey when the window
-// loads) and the set-up of its first activation: the server's price class for the time of day
-// and the settings read then.
+// loads) and the settings read at its first activation. The order itself, its price class and
+// its totals are the window's order value (core/OrderValue.h), not process-wide.
 inline double OrderCustKey = 0;
 inline bool OrderInitDone = false;
-inline bool IsNight = false;
-inline bool IsMorning = false;
-inline double DefaultDrivChg = 0;
-inline double DrivChg = 0;
 inline bool RememberRef = false;
 inline bool NoCardNumOK = false;
 inline bool DefaultPickup = false;
 inline double MinOrdAmt = 0;
 inline double CustType = 0;
 
-// The order's totals as last computed.
-inline double MercAmtF = 0;
-inline double MercAmtH = 0;
-inline double DiscAmt = 0;
-inline double RoundAmt = 0;
-inline double TotAmt = 0;
-inline bool LineDiscUsed = false;
+// The server answered an order save without echoing its send identity: it does not read
+// identities, so a send that stopped halfway cannot safely be repeated. Learned once a session.
+inline bool ServerIgnoresSendID = false;
 
 // An order a killed program left unsent, taken up again: set just before the order window opens
 // and cleared when it has closed. The window's load takes it as its order, as it was.
 inline std::optional<OrderValue> RecoveredOrder;
 
-// The key the server gave the order just sent.
-inline double SentOrderKey = 0;
-
-// An alternative delivery address typed in the new-address window; the flags say whether the
+// The new-address window's hand-over: the order window puts the order's alternative delivery
+// address here before opening it and takes the result back after. The flags say whether the
 // address and whether the remarks replace the customer's own.
 struct AltDelAdrValues
 {

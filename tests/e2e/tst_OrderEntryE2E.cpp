@@ -177,6 +177,7 @@ void tst_OrderEntryE2E::takeOrder(double customer, std::function<void(frmOrders 
 
 void tst_OrderEntryE2E::fromTheMainMenuToTheShop()
 {
+    double sentKey = 0; // the key the order window got for the order it sent
     // F2 in the main menu, the telephone number, Enter, Enter on the customer, a pizza, F8.
     unregisterAllWindows();
     RegisterAllWindows();
@@ -202,6 +203,7 @@ void tst_OrderEntryE2E::fromTheMainMenuToTheShop()
             messages.answers.enqueue(true);
             pressKey(w, w.fgMerc, Qt::Key_F8);
             QCOMPARE(messages.take(), QStringList{u"Send bestilling ?"_s});
+            sentKey = w.order.SentOrderKey;
         });
         search.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&search));
@@ -218,7 +220,7 @@ void tst_OrderEntryE2E::fromTheMainMenuToTheShop()
         QCOMPARE(found.size(), 1);
         QVERIFY(found[0].startsWith(u"90011223"_s));
         QVERIFY(searchCleared);
-        QVERIFY(SentOrderKey > 0);
+        QVERIFY(sentKey > 0);
     }
     // Closing the menu logged out; log in again to read the order back.
     m_seams->endings.clear();
@@ -227,18 +229,19 @@ void tst_OrderEntryE2E::fromTheMainMenuToTheShop()
 
     // The order is MAJORSTUEN's, with its lines; the shop's own list comes with order follow-up.
     C_ORDERS order;
-    QCOMPARE(order.GetRecord(SentOrderKey), Record::Fetch::Fetched);
+    QCOMPARE(order.GetRecord(sentKey), Record::Fetch::Fetched);
     QCOMPARE(order.DEPAKEY(), 2.0);
     QCOMPARE(order.TOTAMT(), 208.0); // Hawaii 159 at MAJORSTUEN's promotion, drive charge 49
     QStringList rows;
     int count = 0;
-    QCOMPARE(GetRows(u"ORDELINES"_s, rows, QString::number(SentOrderKey), count),
+    QCOMPARE(GetRows(u"ORDELINES"_s, rows, QString::number(sentKey), count),
              Exchange::Answered);
     QCOMPARE(count, 3);
 }
 
 void tst_OrderEntryE2E::typedOrderIsStoredInGridOrder()
 {
+    double sentKey = 0; // the key the order window got for the order it sent
     const double ingrid = customerKey(u"90011223"_s);
     QVERIFY(ingrid > 0);
     ScriptedMessages &messages = *m_seams->messages;
@@ -304,12 +307,13 @@ void tst_OrderEntryE2E::typedOrderIsStoredInGridOrder()
         messages.answers.enqueue(true);
         pressKey(w, grid, Qt::Key_F8);
         QCOMPARE(messages.take(), QStringList{u"Send bestilling ?"_s});
+        sentKey = w.order.SentOrderKey;
         QVERIFY(!w.isVisible());
     });
 
-    QVERIFY(SentOrderKey > 0);
+    QVERIFY(sentKey > 0);
     C_ORDERS order;
-    QCOMPARE(order.GetRecord(SentOrderKey), Record::Fetch::Fetched);
+    QCOMPARE(order.GetRecord(sentKey), Record::Fetch::Fetched);
     QCOMPARE(order.CUSTKEY(), ingrid);
     QCOMPARE(order.DEPAKEY(), 2.0 /* MAJORSTUEN's key in the demo */);
     QCOMPARE(order.TOTAMT(), 286.0);
@@ -323,7 +327,7 @@ void tst_OrderEntryE2E::typedOrderIsStoredInGridOrder()
     // The lines come back in grid order, numbered from 1; marker lines carry no price.
     QStringList rows;
     int count = 0;
-    QCOMPARE(GetRows(u"ORDELINES"_s, rows, QString::number(SentOrderKey), count),
+    QCOMPARE(GetRows(u"ORDELINES"_s, rows, QString::number(sentKey), count),
              Exchange::Answered);
     QCOMPARE(rows.size(), 5);
     QCOMPARE(rows[0].section(u'\u00B9', 1, 5), u"1¹M¹0¹2¹Margherita"_s);
@@ -335,6 +339,7 @@ void tst_OrderEntryE2E::typedOrderIsStoredInGridOrder()
 
 void tst_OrderEntryE2E::customerOnAccountAndCopiedOrder()
 {
+    double sentKey = 0; // the key the order window got for the order it sent
     const double company = customerKey(u"22998877"_s);
     QVERIFY(company > 0);
     ScriptedMessages &messages = *m_seams->messages;
@@ -359,9 +364,10 @@ void tst_OrderEntryE2E::customerOnAccountAndCopiedOrder()
         messages.answers.enqueue(true);
         pressKey(w, w.txtDelRef, Qt::Key_F8);
         QCOMPARE(messages.take(), QStringList{u"Send bestilling ?"_s});
+        sentKey = w.order.SentOrderKey;
         QVERIFY(!w.isVisible());
     });
-    const double first = SentOrderKey;
+    const double first = sentKey;
     QVERIFY(first > 0);
     C_CUST cust;
     QCOMPARE(cust.GetRecord(company), Record::Fetch::Fetched);
@@ -388,16 +394,18 @@ void tst_OrderEntryE2E::customerOnAccountAndCopiedOrder()
         messages.answers.enqueue(true);
         pressKey(w, w.fgMerc, Qt::Key_F8);
         QCOMPARE(messages.take(), QStringList{u"Send bestilling ?"_s});
+        sentKey = w.order.SentOrderKey;
     });
-    QVERIFY(SentOrderKey > first);
+    QVERIFY(sentKey > first);
     C_ORDERS order;
-    QCOMPARE(order.GetRecord(SentOrderKey), Record::Fetch::Fetched);
+    QCOMPARE(order.GetRecord(sentKey), Record::Fetch::Fetched);
     QCOMPARE(order.DEL_REFPER(), u"OLA"_s);
     QCOMPARE(order.PAYTYPE(), 3.0);
 }
 
 void tst_OrderEntryE2E::alternativeAddress()
 {
+    double sentKey = 0; // the key the order window got for the order it sent
     const double per = customerKey(u"22446688"_s);
     QVERIFY(per > 0);
     ScriptedMessages &messages = *m_seams->messages;
@@ -430,9 +438,10 @@ void tst_OrderEntryE2E::alternativeAddress()
         QVERIFY(!w.chkDrivChg->isChecked());
         pressKey(w, w.fgMerc, Qt::Key_F8);
         QCOMPARE(messages.take(), QStringList{u"Send bestilling ?"_s});
+        sentKey = w.order.SentOrderKey;
     });
     C_ORDERS order;
-    QCOMPARE(order.GetRecord(SentOrderKey), Record::Fetch::Fetched);
+    QCOMPARE(order.GetRecord(sentKey), Record::Fetch::Fetched);
     QCOMPARE(order.NEWDELADR(), u"T"_s);
     QCOMPARE(order.DEL_NAME(), u"KARI HANSEN"_s);
     QCOMPARE(order.DEL_STREET(), u"TØYENGATA"_s);

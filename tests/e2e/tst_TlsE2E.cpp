@@ -122,6 +122,7 @@ void tst_TlsE2E::act(const QString &window, std::function<void(QDialog &)> actio
 
 void tst_TlsE2E::logInAndTakeAnOrder()
 {
+    double sentKey = 0; // the key the order window got for the order it sent
     {
         frmLogin login;
         login.show();
@@ -165,14 +166,15 @@ void tst_TlsE2E::logInAndTakeAnOrder()
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_F8);
         QCOMPARE(messages.take(), QStringList{u"Send bestilling ?"_s});
+        sentKey = w.order.SentOrderKey;
         sent = !w.isVisible();
     });
     QVERIFY(openWindow(u"frmOrders"_s));
     QVERIFY(sent);
 
-    QVERIFY(SentOrderKey > 0);
+    QVERIFY(sentKey > 0);
     C_ORDERS order;
-    QCOMPARE(order.GetRecord(SentOrderKey), Record::Fetch::Fetched);
+    QCOMPARE(order.GetRecord(sentKey), Record::Fetch::Fetched);
     QCOMPARE(order.CUSTKEY(), SelectedCustKey);
     QCOMPARE(order.TOTAMT(), 247.0); // two Margheritas at 99 and the drive charge 49
     QCOMPARE(order.USERID(), u"ORD"_s);

@@ -1,4 +1,5 @@
 #include "../registers/RegisterFixture.h"
+#include "OrderLineBuilder.h"
 
 #include "controls/Grid.h"
 #include "controls/NumberBox.h"
@@ -7,6 +8,7 @@
 #include "records/C_CUST.h"
 #include "records/C_ORDERS.h"
 #include "registers/RegisterWindows.h"
+#include "server/TransportSettings.h"
 #include "state/GlobalState.h"
 #include "state/OrderState.h"
 #include "state/RegisterState.h"
@@ -41,6 +43,11 @@ private slots:
     void sendsCustomerOrderLinesAndDepartmentInOrder();
     void sendFailures_data();
     void sendFailures();
+    void sendStates_data();
+    void sendStates();
+    void failedSendIsSentAgainUnderTheSameIdentity_data();
+    void failedSendIsSentAgainUnderTheSameIdentity();
+    void givingUpInTheConnectionWindowKeepsTheOrder();
     void refusedNumberIsNeverSent();
     void customerHistory();
     void pricesByHandForCompany3018();
@@ -48,8 +55,11 @@ private slots:
 
 private:
     // Queues the answers of the first activation and shows the window until it is done.
-    void open(frmOrders &window, const Fields &cust, const QByteArray &departments,
-              const QByteArray &initPairs = {}, const QList<int> &settings = {0, 0, 0, 0, 0});
+    void open(frmOrders &window,
+              const Fields &cust,
+              const QByteArray &departments,
+              const QByteArray &initPairs = {},
+              const QList<int> &settings = {0, 0, 0, 0, 0});
     std::unique_ptr<RegisterFixture> m_fx;
 };
 
@@ -66,13 +76,20 @@ QByteArray custRecord(const Fields &fields)
 
 Fields kari()
 {
-    return {{C_CUST::i_NUMKEY, u"7"_s},       {C_CUST::i_CUSTTYPE, u"2"_s},
-            {C_CUST::i_ID, u"22334455"_s},    {C_CUST::i_NAME, u"KARI NORDMANN"_s},
-            {C_CUST::i_DEL_STREET, u"STORGATA"_s}, {C_CUST::i_DEL_HOUSENO, u"12"_s},
-            {C_CUST::i_DEL_POSTCODE, u"0155"_s},   {C_CUST::i_DEL_CITY, u"OSLO"_s},
-            {C_CUST::i_DEL_MAPREF, u"K12"_s},      {C_CUST::i_DEL_REMARK1, u"RINGEKLOKKE"_s},
-            {C_CUST::i_DEL_REFPER, u"OLA"_s},      {C_CUST::i_DEL_REFTEL, u"99887766"_s},
-            {C_CUST::i_LASTCCNO, u"4111"_s},       {C_CUST::i_DISCOUNT, u"5"_s},
+    return {{C_CUST::i_NUMKEY, u"7"_s},
+            {C_CUST::i_CUSTTYPE, u"2"_s},
+            {C_CUST::i_ID, u"22334455"_s},
+            {C_CUST::i_NAME, u"KARI NORDMANN"_s},
+            {C_CUST::i_DEL_STREET, u"STORGATA"_s},
+            {C_CUST::i_DEL_HOUSENO, u"12"_s},
+            {C_CUST::i_DEL_POSTCODE, u"0155"_s},
+            {C_CUST::i_DEL_CITY, u"OSLO"_s},
+            {C_CUST::i_DEL_MAPREF, u"K12"_s},
+            {C_CUST::i_DEL_REMARK1, u"RINGEKLOKKE"_s},
+            {C_CUST::i_DEL_REFPER, u"OLA"_s},
+            {C_CUST::i_DEL_REFTEL, u"99887766"_s},
+            {C_CUST::i_LASTCCNO, u"4111"_s},
+            {C_CUST::i_DISCOUNT, u"5"_s},
             {C_CUST::i_INTREMARK1, u"GOD KUNDE"_s}};
 }
 
@@ -107,14 +124,9 @@ QStringList comboTexts(const QComboBox *box)
 // Puts a one-size merchandise line into the grid the way the server's answers would fill it.
 void addLine(Grid &grid, int row, const QString &number, double price)
 {
-    const QString p = QString::number(price);
-    const QStringList cells{number, {}, u"Vare "_s + number, u"0"_s, u"0"_s, u"1"_s, {},
-                            u"F"_s, u"T"_s, u"3"_s, u"4"_s + number, p, u"0"_s, u"0"_s,
-                            u"0"_s, u"0"_s};
     if (grid.rows() <= row + 1)
         grid.setRows(row + 2);
-    for (int c = 0; c < cells.size(); ++c)
-        grid.setTextMatrix(row, c + 1, cells[c]);
+    ShowLine(grid, row, MercLine(number, price));
 }
 
 } // namespace
@@ -132,10 +144,14 @@ void tst_frmOrders::cleanup()
 {
     m_fx.reset();
     unregisterAllWindows();
+    transportTimings() = TransportTimings();
 }
 
-void tst_frmOrders::open(frmOrders &window, const Fields &cust, const QByteArray &departments,
-                         const QByteArray &initPairs, const QList<int> &settings)
+void tst_frmOrders::open(frmOrders &window,
+                         const Fields &cust,
+                         const QByteArray &departments,
+                         const QByteArray &initPairs,
+                         const QList<int> &settings)
 {
     m_fx->answer(initPairs);
     for (int value : settings)
@@ -152,9 +168,12 @@ void tst_frmOrders::layout()
     frmOrders window;
     QCOMPARE(window.windowTitle(), u"Bestilling"_s);
     const std::pair<const char *, QString> captions[] = {
-        {"cmdEditCust", u"Kunde (F5)"_s},   {"cmdPrevOrd", u"Forrige (F6)"_s},
-        {"cmdNewAdr", u"Lev. adresse (F7)"_s}, {"cmdSendOrder", u"Send (F8)"_s},
-        {"cmdCustHist", u"Vis historikk (F9)"_s}, {"cmdCancel", u"Avbryt"_s},
+        {"cmdEditCust", u"Kunde (F5)"_s},
+        {"cmdPrevOrd", u"Forrige (F6)"_s},
+        {"cmdNewAdr", u"Lev. adresse (F7)"_s},
+        {"cmdSendOrder", u"Send (F8)"_s},
+        {"cmdCustHist", u"Vis historikk (F9)"_s},
+        {"cmdCancel", u"Avbryt"_s},
     };
     for (const auto &[name, caption] : captions) {
         auto *button = child<QPushButton>(window, name);
@@ -165,8 +184,13 @@ void tst_frmOrders::layout()
     QCOMPARE(child<QCheckBox>(window, "chkDrivChg")->text(), u"&Kjøretillegg"_s);
     QCOMPARE(child<QCheckBox>(window, "chkAdditional")->text(), u"&Tilleggsordre"_s);
     const std::pair<const char *, int> limits[] = {
-        {"txtCCNo", 16},   {"txtCCExp", 4},       {"txtCCAut", 10},      {"txtDelRef", 30},
-        {"txtDelTel", 15}, {"txtOrdRemark1", 50}, {"txtOrdRemark2", 50},
+        {"txtCCNo", 16},
+        {"txtCCExp", 4},
+        {"txtCCAut", 10},
+        {"txtDelRef", 30},
+        {"txtDelTel", 15},
+        {"txtOrdRemark1", 50},
+        {"txtOrdRemark2", 50},
     };
     for (const auto &[name, limit] : limits)
         QCOMPARE(child<QLineEdit>(window, name)->maxLength(), limit);
@@ -175,10 +199,18 @@ void tst_frmOrders::layout()
     QCOMPARE(discount->format(), u"###"_s);
     QCOMPARE(discount->displayFormat(), u"##0"_s);
     QCOMPARE(child<Grid>(window, "fgMerc")->rows(), 2);
-    for (const char *name :
-         {"lblThisMonthName", "lblPrevMonthName", "lblThisYrName", "lblPrevYrName",
-          "lblThisMonthNumOrd", "lblThisMonthAmount", "lblPrevMonthNumOrd", "lblPrevMonthAmount",
-          "lblThisYrNumOrd", "lblThisYrAmount", "lblPrevYrNumOrd", "lblPrevYrAmount"})
+    for (const char *name : {"lblThisMonthName",
+                             "lblPrevMonthName",
+                             "lblThisYrName",
+                             "lblPrevYrName",
+                             "lblThisMonthNumOrd",
+                             "lblThisMonthAmount",
+                             "lblPrevMonthNumOrd",
+                             "lblPrevMonthAmount",
+                             "lblThisYrNumOrd",
+                             "lblThisYrAmount",
+                             "lblPrevYrNumOrd",
+                             "lblPrevYrAmount"})
         QVERIFY(child<QLabel>(window, name));
     QCOMPARE(OrderCustKey, 7.0);
 }
@@ -207,8 +239,8 @@ void tst_frmOrders::firstActivation_data()
     const QList<int> plain{49, 0, 0, 0, 150};
     QTest::newRow("plain customer, two departments")
         << u"1000"_s << false << kari() << kTwoDepartments << QByteArray() << plain
-        << QByteArray("DRIVCHG") << cashCard << u"1-Kontant"_s << QString() << false
-        << u"49,00"_s << u"fgMerc"_s << QString() << 14 << QStringList();
+        << QByteArray("DRIVCHG") << cashCard << u"1-Kontant"_s << QString() << false << u"49,00"_s
+        << u"fgMerc"_s << QString() << 14 << QStringList();
     QTest::newRow("account customer, own department, reference remembered")
         << u"1000"_s << false
         << with(kari(), {{C_CUST::i_ACCOUNT, u"T"_s}, {C_CUST::i_DEPAKEY, u"15"_s}})
@@ -222,30 +254,30 @@ void tst_frmOrders::firstActivation_data()
         << u"fgMerc"_s << QString() << 14 << QStringList();
     QTest::newRow("special company offers prepaid")
         << u"3018"_s << true << kari() << kTwoDepartments << QByteArray() << plain
-        << QByteArray("DRIVCHG")
-        << QStringList{u"1-Kontant"_s, u"2-Kort"_s, u"4-Forhåndsbetalt"_s} << u"1-Kontant"_s
-        << QString() << false << u"49,00"_s << u"fgMerc"_s << QString() << 14 << QStringList();
+        << QByteArray("DRIVCHG") << QStringList{u"1-Kontant"_s, u"2-Kort"_s, u"4-Forhåndsbetalt"_s}
+        << u"1-Kontant"_s << QString() << false << u"49,00"_s << u"fgMerc"_s << QString() << 14
+        << QStringList();
     QTest::newRow("single department, pick-up by default, company customer")
         << u"1000"_s << false
-        << with(kari(), {{C_CUST::i_CUSTTYPE, u"1"_s},
-                         {C_CUST::i_NAME, u"BYGG OG ANLEGG AS AVD OSLO"_s}})
+        << with(kari(),
+                {{C_CUST::i_CUSTTYPE, u"1"_s}, {C_CUST::i_NAME, u"BYGG OG ANLEGG AS AVD OSLO"_s}})
         << w(u"<2>14¹SENTRUM</2>") << QByteArray() << QList<int>{49, 0, 0, 1, 0}
-        << QByteArray("DRIVCHG") << cashCard << u"1-Kontant"_s << u"SENTRUM"_s << true
-        << u"0,00"_s << u"txtDelRef"_s << QString() << 12 << QStringList();
+        << QByteArray("DRIVCHG") << cashCard << u"1-Kontant"_s << u"SENTRUM"_s << true << u"0,00"_s
+        << u"txtDelRef"_s << QString() << 12 << QStringList();
     QTest::newRow("night wins over morning")
         << u"1000"_s << false << kari() << kTwoDepartments
         << w(u"<8>ISNIGHT¹T</8><8>ISMORNING¹T</8>") << QList<int>{69, 0, 0, 0, 0}
         << QByteArray("DRIVCHGNIGHT") << cashCard << u"1-Kontant"_s << QString() << false
         << u"69,00"_s << u"fgMerc"_s << QString() << 14 << QStringList();
-    QTest::newRow("morning")
-        << u"1000"_s << false << kari() << kTwoDepartments
-        << w(u"<8>ISNIGHT¹F</8><8>ISMORNING¹T</8>") << QList<int>{59, 0, 0, 0, 0}
-        << QByteArray("DRIVCHGMORNING") << cashCard << u"1-Kontant"_s << QString() << false
-        << u"59,00"_s << u"fgMerc"_s << QString() << 14 << QStringList();
+    QTest::newRow("morning") << u"1000"_s << false << kari() << kTwoDepartments
+                             << w(u"<8>ISNIGHT¹F</8><8>ISMORNING¹T</8>")
+                             << QList<int>{59, 0, 0, 0, 0} << QByteArray("DRIVCHGMORNING")
+                             << cashCard << u"1-Kontant"_s << QString() << false << u"59,00"_s
+                             << u"fgMerc"_s << QString() << 14 << QStringList();
     QTest::newRow("password to check with the caller")
-        << u"1000"_s << false << with(kari(), {{C_CUST::i_PASSWORD, u"ROSE "_s}})
-        << kTwoDepartments << QByteArray() << plain << QByteArray("DRIVCHG") << cashCard
-        << u"1-Kontant"_s << QString() << false << u"49,00"_s << u"fgMerc"_s << QString() << 14
+        << u"1000"_s << false << with(kari(), {{C_CUST::i_PASSWORD, u"ROSE "_s}}) << kTwoDepartments
+        << QByteArray() << plain << QByteArray("DRIVCHG") << cashCard << u"1-Kontant"_s << QString()
+        << false << u"49,00"_s << u"fgMerc"_s << QString() << 14
         << QStringList{u"Sjekk passord: ROSE "_s};
 }
 
@@ -323,8 +355,8 @@ void tst_frmOrders::editingTheCustomerKeepsTheOperatorsChoices()
     m_fx->act(u"frmNECust"_s, [](QDialog &d) { d.reject(); });
     m_fx->answer(kTwoDepartments); // what the customer window shows
     m_fx->answer(custRecord(cust));
-    m_fx->answer(custRecord(with(cust, {{C_CUST::i_ACCOUNT, u"T"_s},
-                                        {C_CUST::i_INTREMARK1, u"NY MERKNAD"_s}})));
+    m_fx->answer(custRecord(
+        with(cust, {{C_CUST::i_ACCOUNT, u"T"_s}, {C_CUST::i_INTREMARK1, u"NY MERKNAD"_s}})));
     QTest::keyClick(window.fgMerc, Qt::Key_F5);
     QCOMPARE(m_fx->opened(), QStringList{u"frmNECust"_s});
     QCOMPARE(window.cmbPayType->currentText(), u"2-Kort"_s);
@@ -416,18 +448,18 @@ void tst_frmOrders::sendsCustomerOrderLinesAndDepartmentInOrder()
     open(window, kari(), kTwoDepartments, {}, {49, 0, 1, 0, 0});
     fillOrder(window);
     const int before = sentElements(m_fx->server).size();
-    m_fx->answer(custRecord(kari()));  // the customer, read again
-    m_fx->answer("<2>7</2>");          // the customer saved
-    m_fx->answer("<2>300</2>");        // the order
-    m_fx->answer("<2>501</2>");        // line 1
-    m_fx->answer("<2>502</2>");        // line 2
-    m_fx->answer("<2>300</2>");        // the department
-    m_fx->answer("<3>F</3>");          // SENTRAL
+    m_fx->answer(custRecord(kari())); // the customer, read again
+    m_fx->answer("<2>7</2>");         // the customer saved
+    m_fx->answer("<2>300</2>");       // the order
+    m_fx->answer("<2>501</2>");       // line 1
+    m_fx->answer("<2>502</2>");       // line 2
+    m_fx->answer("<2>300</2>");       // the department
+    m_fx->answer("<3>F</3>");         // SENTRAL
     m_fx->seams.messages->answers.enqueue(true);
     QVERIFY(press(window, "cmdSendOrder"));
     QCOMPARE(m_fx->seams.messages->take(), QStringList{u"Send bestilling ?"_s});
     QVERIFY(!window.isVisible());
-    QCOMPARE(SentOrderKey, 300.0);
+    QCOMPARE(window.order.SentOrderKey, 300.0);
 
     const QList<QByteArray> sent = sentElements(m_fx->server).mid(before);
     QCOMPARE(sent.size(), 7);
@@ -444,19 +476,24 @@ void tst_frmOrders::sendsCustomerOrderLinesAndDepartmentInOrder()
         memory += "\xB9";
     }
     QCOMPARE(sent[1], "<c>7</c><g>CUST</g><h>7</h><i>" + memory + "</i>");
-    QVERIFY2(sent[2].startsWith("<c>7</c><g>ORDERS</g><h>0</h><i>"), sent[2].constData());
+    // The order carries its send identity; a server that does not read it just saves the order.
+    const QByteArray orderSave
+        = "<c>7</c><e>SENDID\xB9" + window.order.SendID.toLatin1() + "</e><g>ORDERS</g><h>0</h><i>";
+    QCOMPARE(window.order.SendID.size(), 36);
+    QVERIFY2(sent[2].startsWith(orderSave), sent[2].constData());
     // The remark's "¹" never shifts the fields; the department is not in the first save.
     QVERIFY2(sent[2].contains(w(u"¹BANK+PÅTO+GANGER¹")), sent[2].constData());
     QVERIFY(sent[2].contains(w(u"¹4111¹³¹ok1¹")));
     QVERIFY(sent[2].contains(w(u"¹OLA¹³¹RINGEKLOKKE¹")));
-    const QList<QByteArray> orderFields = sent[2].mid(32).split('\xB9');
+    const QList<QByteArray> orderFields = sent[2].mid(orderSave.size()).split('\xB9');
     QCOMPARE(orderFields.value(C_ORDERS::i_DEPAKEY - 1), QByteArray());
     QCOMPARE(sent[3],
              w(u"<c>7</c><g>ORDELIN</g><h>0</h><i>1¹300¹412¹12¹³¹Vare+12¹100¹1¹³¹100¹F¹3¹</i>"));
     QCOMPARE(sent[4],
              w(u"<c>7</c><g>ORDELIN</g><h>0</h><i>2¹300¹420¹20¹³¹Vare+20¹39¹1¹10¹35.1¹F¹3¹</i>"));
     QVERIFY2(sent[5].startsWith("<c>7</c><g>ORDERS</g><h>300</h><i>"), sent[5].constData());
-    QVERIFY(sent[5].contains("\xB9" "15\xB9"));
+    QVERIFY(sent[5].contains("\xB9"
+                             "15\xB9"));
     QCOMPARE(sent[5].count("15"), 1);
     QCOMPARE(sent[6], w(u"<c>5</c><d>GETSTRFLD</d><e>DEPA¹SENTRAL¹15</e>"));
 }
@@ -468,6 +505,8 @@ void tst_frmOrders::sendFailures_data()
     QTest::addColumn<bool>("closed");
     QTest::addColumn<QList<int>>("endings");
     QTest::addColumn<int>("requests"); // from the order save on
+    // These servers do not read the send identity (their answers carry no SENDID): a send that
+    // stopped halfway cannot be repeated safely, and the operator is sent to the overview.
     const QByteArray error = "!error";
     QTest::newRow("order without an answer: nothing more, the window stays")
         << QList<QByteArray>{error}
@@ -501,6 +540,8 @@ void tst_frmOrders::sendFailures()
     frmOrders window;
     open(window, kari(), kTwoDepartments, {}, {49, 0, 1, 0, 0});
     fillOrder(window);
+    // An earlier order of the session was answered without its identity.
+    ServerIgnoresSendID = true;
     m_fx->answer(custRecord(kari()));
     m_fx->answer("<2>7</2>");
     for (const QByteArray &body : answers) {
@@ -518,6 +559,160 @@ void tst_frmOrders::sendFailures()
     QCOMPARE(!window.isVisible(), closed);
     QCOMPARE(m_fx->seams.endings, endings);
     QCOMPARE(sentElements(m_fx->server).size() - before, requests);
+}
+
+namespace {
+
+const QString kNotSent
+    = u"Bestillingen er ikke sendt. Prøv igjen (F8) når forbindelsen er tilbake."_s;
+
+// The order save's answer from a server that reads send identities.
+QByteArray savedAs(const QString &sendId, const char *state, const char *key = "300")
+{
+    return "<2>" + QByteArray(key) + "</2><8>SENDID\xB9" + sendId.toLatin1()
+           + "</8><8>SENDSTATE\xB9" + state + "</8>";
+}
+
+// The order saves among the requests, by their send identity.
+QList<QByteArray> sendIdsSent(const QList<QByteArray> &requests)
+{
+    QList<QByteArray> out;
+    for (const QByteArray &r : requests) {
+        if (r.contains("<g>ORDERS</g><h>0</h>")) {
+            const qsizetype from = r.indexOf("<e>") + 3;
+            out << r.mid(from, r.indexOf("</e>") - from);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void tst_frmOrders::sendStates_data()
+{
+    QTest::addColumn<QByteArray>("state"); // SENDSTATE of the answer; empty: no SENDID pair
+    QTest::addColumn<QList<QByteArray>>("elements"); // the request kinds and tables after the save
+    QTest::addColumn<bool>("peer");                  // the session learned: identities unread
+    const QList<QByteArray> full{"ORDELIN", "ORDELIN", "<h>300</h>", "GETSTRFLD"};
+    QTest::newRow("new: lines and hand-over") << QByteArray("NEW") << full << false;
+    QTest::newRow("open, stuck halfway before: all lines again")
+        << QByteArray("OPEN") << full << false;
+    QTest::newRow("done: already with its shop, nothing more stored")
+        << QByteArray("DONE") << QList<QByteArray>{"GETSTRFLD"} << false;
+    QTest::newRow("no identity in the answer: as before, and remembered")
+        << QByteArray() << full << true;
+}
+
+void tst_frmOrders::sendStates()
+{
+    QFETCH(QByteArray, state);
+    QFETCH(QList<QByteArray>, elements);
+    QFETCH(bool, peer);
+    frmOrders window;
+    open(window, kari(), kTwoDepartments, {}, {49, 0, 1, 0, 0});
+    fillOrder(window);
+    const QString id = window.order.SendID;
+    const int before = sentElements(m_fx->server).size();
+    m_fx->answer(custRecord(kari()));
+    m_fx->answer("<2>7</2>");
+    m_fx->answer(state.isEmpty() ? QByteArray("<2>300</2>") : savedAs(id, state.constData()));
+    if (elements.size() > 1) {
+        m_fx->answer("<2>501</2>");
+        m_fx->answer("<2>502</2>");
+        m_fx->answer("<2>300</2>");
+    }
+    m_fx->answer("<3>F</3>");
+    m_fx->seams.messages->answers.enqueue(true);
+    QVERIFY(press(window, "cmdSendOrder"));
+    QCOMPARE(m_fx->seams.messages->take(), QStringList{u"Send bestilling ?"_s});
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.order.SentOrderKey, 300.0);
+    QCOMPARE(ServerIgnoresSendID, peer);
+
+    const QList<QByteArray> sent = sentElements(m_fx->server).mid(before);
+    QCOMPARE(sendIdsSent(sent), QList<QByteArray>{"SENDID\xB9" + id.toLatin1()});
+    QCOMPARE(sent.size(), 3 + elements.size());
+    for (int i = 0; i < elements.size(); ++i)
+        QVERIFY2(sent[3 + i].contains(elements[i]), sent[3 + i].constData());
+}
+
+void tst_frmOrders::failedSendIsSentAgainUnderTheSameIdentity_data()
+{
+    QTest::addColumn<int>("answered"); // exchanges of the first F8 answered before one is lost
+    QTest::newRow("customer not saved") << 1;
+    QTest::newRow("order save lost") << 2;
+    QTest::newRow("a line lost") << 4;
+    QTest::newRow("hand-over lost") << 5;
+}
+
+void tst_frmOrders::failedSendIsSentAgainUnderTheSameIdentity()
+{
+    QFETCH(int, answered);
+    transportTimings().answerMs = 300;
+    frmOrders window;
+    open(window, kari(), kTwoDepartments, {}, {49, 0, 1, 0, 0});
+    fillOrder(window);
+    const QString id = window.order.SendID;
+    const QList<QByteArray> first{
+        custRecord(kari()), "<2>7</2>", savedAs(id, "NEW"), "<2>501</2>", "<2>502</2>"};
+    for (int i = 0; i < answered; ++i)
+        m_fx->answer(first[i]);
+    TestServer::Reply lost;
+    lost.silent = true; // the answer never comes
+    m_fx->server.queueReply(lost);
+    const int before = sentElements(m_fx->server).size();
+    m_fx->seams.messages->answers.enqueue(true);
+    QTest::keyClick(window.fgMerc, Qt::Key_F8);
+    QCOMPARE(m_fx->seams.messages->take(), (QStringList{u"Send bestilling ?"_s, kNotSent}));
+    QVERIFY(window.isVisible());
+    QVERIFY(m_fx->seams.endings.isEmpty());
+    QCOMPARE(sentElements(m_fx->server).size() - before, answered + 1);
+    // Everything typed is still there.
+    QCOMPARE(window.txtDelRef->text(), u" ola "_s);
+    QCOMPARE(window.fgMerc->textMatrix(2, OrderCol::MercNo), u"20"_s);
+
+    // The connection is back: F8 again, and the server knows the order by its identity.
+    for (const QByteArray &body : {custRecord(kari()),
+                                   QByteArray("<2>7</2>"),
+                                   savedAs(id, answered >= 2 ? "OPEN" : "NEW"),
+                                   QByteArray("<2>511</2>"),
+                                   QByteArray("<2>512</2>"),
+                                   QByteArray("<2>300</2>"),
+                                   QByteArray("<3>F</3>")})
+        m_fx->answer(body);
+    m_fx->seams.messages->answers.enqueue(true);
+    QVERIFY(activate(window)); // the transport window had the focus
+    QTest::keyClick(window.fgMerc, Qt::Key_F8);
+    QCOMPARE(m_fx->seams.messages->take(), QStringList{u"Send bestilling ?"_s});
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.order.SentOrderKey, 300.0);
+    const QByteArray identity = "SENDID\xB9" + id.toLatin1();
+    const QList<QByteArray> sent = sentElements(m_fx->server).mid(before);
+    const QList<QByteArray> identities(answered >= 2 ? 2 : 1, identity);
+    QCOMPARE(sendIdsSent(sent), identities);
+    QCOMPARE(sent.size(), answered + 1 + 7);
+}
+
+void tst_frmOrders::givingUpInTheConnectionWindowKeepsTheOrder()
+{
+    TransportTimings &timings = transportTimings();
+    timings.retryShortMs = 20;
+    timings.retryLongMs = 40;
+    frmOrders window;
+    open(window, kari(), kTwoDepartments, {}, {49, 0, 1, 0, 0});
+    fillOrder(window);
+    m_fx->server.refuse();
+    int windows = 0;
+    m_fx->seams.modal->on(u"frmNoConnect"_s, [&](QDialog &dialog) {
+        if (++windows == 3)
+            QVERIFY(press(dialog, "cmdEnd"));
+    });
+    m_fx->seams.messages->answers.enqueue(true);
+    QTest::keyClick(window.fgMerc, Qt::Key_F8);
+    QCOMPARE(windows, 3);
+    QCOMPARE(m_fx->seams.messages->take(), (QStringList{u"Send bestilling ?"_s, kNotSent}));
+    QVERIFY(m_fx->seams.endings.isEmpty());
+    QVERIFY(window.isVisible());
 }
 
 void tst_frmOrders::refusedNumberIsNeverSent()
