@@ -484,6 +484,7 @@ void TrackGridLines(frmOrders &window)
                          QList<OrderValueLine> &lines = window.order.Lines;
                          for (int i = from.row(); i <= to.row() && i < lines.size(); ++i)
                              lines[i] = LineFromGrid(*window.fgMerc, i + 1);
+                         window.orderChanged();
                      });
     QObject::connect(model,
                      &QAbstractItemModel::rowsInserted,
@@ -495,6 +496,7 @@ void TrackGridLines(frmOrders &window)
                          for (int i = first; i <= last; ++i)
                              lines.insert(qMin<qsizetype>(i, lines.size()),
                                           LineFromGrid(*window.fgMerc, i + 1));
+                         window.orderChanged();
                      });
     QObject::connect(model,
                      &QAbstractItemModel::rowsRemoved,
@@ -505,5 +507,6 @@ void TrackGridLines(frmOrders &window)
                          QList<OrderValueLine> &lines = window.order.Lines;
                          if (first < lines.size())
                              lines.remove(first, qMin<qsizetype>(last + 1, lines.size()) - first);
+                         window.orderChanged();
                      });
 }

@@ -74,7 +74,9 @@ void load(frmOrders &w)
         label->clear();
     AltDelAdr = {};
     w.order = {};
-    w.order.SendID = NewSendID();
+    // An order taken up again after a killed program keeps its identity: a copy of it that did
+    // reach the server is then completed, never stored a second time.
+    w.order.SendID = RecoveredOrder ? RecoveredOrder->SendID : NewSendID();
     w.order.CompanyID = gCompanyID;
     w.order.UserNo = gUserNo;
     w.order.UserID = gUserID;
@@ -154,6 +156,48 @@ void showCustomer(frmOrders &w, bool firstTime)
         ShowMessage(u"Sjekk passord: "_s + cust.PASSWORD());
 }
 
+AltDelAdrValues altAddressOf(const OrderValue &o);
+void takeAltAddress(OrderValue &o, const AltDelAdrValues &a);
+
+// An order taken up from its recovery file: what the operator had typed goes back into the
+// controls over the customer's defaults, and its lines into the grid. The price class and the
+// drive charge are those of now, as for an order begun now.
+void restoreOrder(frmOrders &w, const OrderValue &v)
+{
+    takeAltAddress(w.order, altAddressOf(v));
+    showAddress(w);
+    w.txtDelRef->setText(v.DelRef);
+    w.txtDelTel->setText(v.DelTel);
+    if (v.HasDepa)
+        SelectItemByKey(*w.cmbDepa, v.DepaKey);
+    if (const int pay = w.cmbPayType->findData(v.PayType); pay >= 0)
+        w.cmbPayType->setCurrentIndex(pay);
+    w.txtCCNo->setText(v.CCNo);
+    w.txtCCExp->setText(v.CCExp);
+    w.txtCCAut->setText(v.CCAut);
+    w.chkTakeout->setChecked(v.Takeout);
+    w.chkDrivChg->setChecked(v.DrivChgTicked);
+    w.chkAdditional->setChecked(v.Additional);
+    w.tdbnDiscount->setValue(v.DiscPer);
+    w.txtOrdRemark1->setText(v.OrdRemark1);
+    w.txtOrdRemark2->setText(v.OrdRemark2);
+
+    QList<OrderValueLine> lines = v.Lines;
+    // The grid always ends in an empty entry line.
+    if (lines.isEmpty() || !lines.last().MercNo.isEmpty())
+        lines.append(OrderValueLine());
+    w.order.Lines = lines;
+    Grid &grid = *w.fgMerc;
+    {
+        const QScopedValueRollback showing(w.showingOrder, true);
+        grid.setRows(int(lines.size()) + 1);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            ShowLine(grid, int(i) + 1, lines[i]);
+    }
+    grid.setCurrentCell(grid.rows() - 1, MercNo);
+    RecalcTotals(w);
+}
+
 // B: the first activation fetches what the order needs; the price class and the drive charge
 // stay as they are now for the life of the window.
 void activate(frmOrders &w)
@@ -182,6 +226,8 @@ void activate(frmOrders &w)
     showCustomer(w, true);
     if (w.cmbDepa->count() == 1)
         w.cmbDepa->setCurrentIndex(0);
+    if (RecoveredOrder && RecoveredOrder->SendID == w.order.SendID)
+        restoreOrder(w, *RecoveredOrder);
     if (CustType == 1) {
         w.txtDelRef->setFocus();
     } else {
@@ -277,6 +323,7 @@ void send(frmOrders &w)
     switch (SendOrder(w.order)) {
     case SendResult::Sent:
     case SendResult::Incomplete:
+        w.forgetOrder();
         w.accept();
         break;
     case SendResult::NotSaved:
@@ -394,6 +441,7 @@ void RecalcTotals(frmOrders &w)
     w.lblDiscount->setText(totals.discountText);
     w.lblRound->setText(totals.roundText);
     w.lblTotal->setText(totals.totalText);
+    w.orderChanged();
 }
 
 bool ValidateOrder(frmOrders &w)

@@ -1,6 +1,7 @@
 #include "frmOrders.h"
 
 #include "OrderLines.h"
+#include "OrderRecoveryPrompt.h"
 #include "Orders.h"
 
 #include "controls/Grid.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -48,8 +50,24 @@ QLabel *makeAmountLabel(QWidget *parent, const char *name)
 frmOrders::frmOrders(QWidget *parent)
     : RegisterDialog(u"frmOrders"_s, parent)
 {
+    m_keepTimer = new QTimer(this);
+    m_keepTimer->setObjectName(u"tmrKeepOrder"_s);
+    m_keepTimer->setSingleShot(true);
+    m_keepTimer->setInterval(200);
+    connect(m_keepTimer, &QTimer::timeout, this, [this] { KeepOrder(order); });
     build();
     OrderAction(*this, OrderCode::Load);
+}
+
+void frmOrders::orderChanged()
+{
+    m_keepTimer->start();
+}
+
+void frmOrders::forgetOrder()
+{
+    m_keepTimer->stop();
+    ForgetOrder(order.SendID);
 }
 
 frmOrders::~frmOrders()
@@ -257,7 +275,11 @@ void frmOrders::connectControls()
     bindKey(Qt::Key_F8, cmdSendOrder);
     bindKey(Qt::Key_F9, cmdCustHist);
     // Esc is left alone: a stray key must never throw away an order being taken.
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Avbryt throws the order away on purpose: its recovery file goes with it.
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        forgetOrder();
+        reject();
+    });
 
     connect(chkTakeout, &QCheckBox::toggled, this, &frmOrders::chkTakeout_Toggled);
     connect(chkDrivChg, &QCheckBox::toggled, this, &frmOrders::chkDrivChg_Toggled);
@@ -270,6 +292,7 @@ void frmOrders::connectControls()
     });
     connect(cmbPayType, &QComboBox::currentIndexChanged, this, [this](int index) {
         order.PayType = index >= 0 ? cmbPayType->currentData().toInt() : 0;
+        orderChanged();
     });
     connect(tdbnDiscount, &NumberBox::valueChanged, this, [this] {
         order.DiscPer = tdbnDiscount->value();
@@ -290,6 +313,7 @@ void frmOrders::connectControls()
         QString OrderValue::*field = member;
         connect(edit, &QLineEdit::textChanged, this, [this, field](const QString &text) {
             order.*field = text;
+            orderChanged();
         });
     }
 

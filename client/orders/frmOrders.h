@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 // One telephone order for one customer, from the customer search to the shop: the delivery
 // address, department, payment, the order lines and the totals. Opening the window starts the
@@ -27,6 +28,12 @@ public:
     OrderValue order;
     // Set while the window writes the value into its controls, so the writes are not read back.
     bool showingOrder = false;
+
+    // The order changed: it is written to its recovery file shortly after, once a burst of
+    // typing has settled, so that a killed program's order comes back at the next start.
+    void orderChanged();
+    // The order is with its shop, or the operator threw it away: no recovery file any more.
+    void forgetOrder();
 
     QLabel *lblCust = nullptr;
     QLabel *lblDelName = nullptr;
@@ -70,6 +77,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QTimer *m_keepTimer = nullptr;
     void build();
     QWidget *buildCustomer();
     QWidget *buildOrderFields();

@@ -56,6 +56,7 @@ void ResetState()
     DlgChoiceList = 1;
     DlgChosenText = {};
     CopyOrderKey = {};
+    RecoveredOrder.reset();
     gEditDrivKey = {};
     gSelDrivKey = {};
     gEditChoiceKey = {};
