@@ -83,12 +83,12 @@ void pressF8(frmOrders &window)
     QTest::keyClick(window.fgMerc, Qt::Key_F8);
 }
 
-// Two cola and a free-text line: no size or choice dialogs on the way.
+// Four cola (above the minimum order) and a free-text line: no size or choice dialogs on the way.
 void typeTheOrder(frmOrders &w)
 {
     typeInGrid(w.fgMerc, u"20"_s);
     QTRY_COMPARE(w.fgMerc->col(), 6);
-    typeInGrid(w.fgMerc, u"2"_s);
+    typeInGrid(w.fgMerc, u"4"_s);
     QTRY_COMPARE(w.fgMerc->col(), 1);
     typeInGrid(w.fgMerc, u"*"_s);
     QTRY_COMPARE(w.fgMerc->col(), 3);
@@ -105,6 +105,7 @@ void tst_OrderOutageE2E::initTestCase()
 
 void tst_OrderOutageE2E::init()
 {
+    m_seams.reset();
     m_folder = std::make_unique<QTemporaryDir>();
     m_seams = startClient(m_server, m_folder->path());
     m_proxy = std::make_unique<CuttableProxy>(m_server.port());
@@ -136,10 +137,12 @@ void tst_OrderOutageE2E::cleanup()
 // The customer's orders as the previous-orders window lists them.
 QStringList tst_OrderOutageE2E::customerOrders()
 {
-    QStringList rows;
-    int count = 0;
-    if (GetRows(u"PREVORD"_s, rows, QString::number(m_customer), count) != Exchange::Answered)
+    QListWidget list;
+    if (FillListBox(u"PREVORD"_s, list, QString::number(m_customer)) != Exchange::Answered)
         return {u"no answer"_s};
+    QStringList rows;
+    for (int i = 0; i < list.count(); ++i)
+        rows << list.item(i)->text();
     return rows;
 }
 
@@ -202,7 +205,8 @@ void tst_OrderOutageE2E::sentOnceWhateverWasLost()
             m_proxy->cut();
         messages.answers.enqueue(true);
         pressF8(w);
-        QCOMPARE(messages.take(), (QStringList{kAsk, kNotSent}));
+        const QStringList said = messages.take();
+        QCOMPARE(said.join(u" | "_s), (QStringList{kAsk, kNotSent}).join(u" | "_s));
         QVERIFY(m_seams->endings.isEmpty());
         QVERIFY(w.isVisible());
         QCOMPARE(w.order.SendID, firstId);
@@ -223,7 +227,7 @@ void tst_OrderOutageE2E::sentOnceWhateverWasLost()
     C_ORDERS order;
     QCOMPARE(order.GetRecord(sentKey), Record::Fetch::Fetched);
     QVERIFY(order.DEPAKEY() > 0);
-    QCOMPARE(order.TOTAMT(), 127.0); // two cola at 39 and the drive charge of 49
+    QCOMPARE(order.TOTAMT(), 205.0); // four cola at 39 and the drive charge of 49
     QStringList lines;
     int count = 0;
     QCOMPARE(GetRows(u"ORDELINES"_s, lines, QString::number(sentKey), count), Exchange::Answered);

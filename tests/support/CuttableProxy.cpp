@@ -27,7 +27,7 @@ void CuttableProxy::cut()
     m_listener.close();
     const auto pairs = m_pairs;
     for (const std::shared_ptr<Pair> &pair : pairs)
-        drop(pair.get());
+        drop(pair.get(), false);
 }
 
 bool CuttableProxy::restore()
@@ -75,14 +75,14 @@ void CuttableProxy::accept()
         // other close is passed on.
         connect(pair->server, &QTcpSocket::disconnected, this, [this, p] {
             if (!p->loseAnswer)
-                drop(p);
+                drop(p, true);
         });
-        connect(client, &QTcpSocket::disconnected, this, [this, p] { drop(p); });
+        connect(client, &QTcpSocket::disconnected, this, [this, p] { drop(p, false); });
         pair->server->connectToHost(QHostAddress::LocalHost, m_target);
     }
 }
 
-void CuttableProxy::drop(Pair *pair)
+void CuttableProxy::drop(Pair *pair, bool flush)
 {
     for (qsizetype i = 0; i < m_pairs.size(); ++i) {
         if (m_pairs[i].get() != pair)
@@ -90,7 +90,11 @@ void CuttableProxy::drop(Pair *pair)
         const std::shared_ptr<Pair> keep = m_pairs.takeAt(i);
         keep->client->disconnect(this);
         keep->server->disconnect(this);
-        keep->client->abort();
+        // The server closing after its answer: what it said still reaches the client.
+        if (flush)
+            keep->client->disconnectFromHost();
+        else
+            keep->client->abort();
         keep->server->abort();
         keep->client->deleteLater();
         keep->server->deleteLater();

@@ -57,7 +57,7 @@ private:
     };
 
     void accept();
-    void drop(Pair *pair);
+    void drop(Pair *pair, bool flush);
 
     QTcpServer m_listener;
     quint16 m_target;
