@@ -191,8 +191,11 @@ void restoreOrder(frmOrders &w, const OrderValue &v)
     {
         const QScopedValueRollback showing(w.showingOrder, true);
         grid.setRows(int(lines.size()) + 1);
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            ShowLine(grid, int(i) + 1, lines[i]);
+        // The entry line stays empty, as on a new order.
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!lines[i].MercNo.isEmpty())
+                ShowLine(grid, int(i) + 1, lines[i]);
+        }
     }
     grid.setCurrentCell(grid.rows() - 1, MercNo);
     RecalcTotals(w);
