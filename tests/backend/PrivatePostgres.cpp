@@ -7,8 +7,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTest>
 
 #include <algorithm>
 
@@ -206,4 +208,46 @@ bool runCompanySql(const ServerProcess &server,
     }
     QSqlDatabase::removeDatabase(QStringLiteral("operator"));
     return done;
+}
+
+QStringList selectCompanySql(const ServerProcess &server,
+                             const QStringList &arguments,
+                             const QString &company,
+                             const QString &statement)
+{
+    const qsizetype db = arguments.indexOf(QStringLiteral("--db"));
+    QStringList found;
+    if (db >= 0) {
+        QProcess psql;
+        psql.start(QStandardPaths::findExecutable(QStringLiteral("psql")),
+                   {QStringLiteral("-v"),
+                    QStringLiteral("ON_ERROR_STOP=1"),
+                    QStringLiteral("-q"),
+                    QStringLiteral("-A"),
+                    QStringLiteral("-t"),
+                    arguments.value(db + 1),
+                    QStringLiteral("-c"),
+                    u"SET search_path TO brx_" + company,
+                    QStringLiteral("-c"),
+                    statement});
+        if (!psql.waitForFinished(30000) || psql.exitCode() != 0)
+            QTest::qFail(psql.readAllStandardError().constData(), __FILE__, __LINE__);
+        return QString::fromUtf8(psql.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    {
+        QSqlDatabase sqlite
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+        sqlite.setDatabaseName(server.dataDir() + u'/' + company + u".db");
+        QSqlQuery query(sqlite);
+        if (!sqlite.open() || !query.exec(statement))
+            QTest::qFail(qPrintable(query.lastError().text()), __FILE__, __LINE__);
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.record().count(); ++i)
+                values << query.value(i).toString();
+            found << values.join(u'|');
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+    return found;
 }

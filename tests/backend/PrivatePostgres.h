@@ -78,3 +78,10 @@ bool runCompanySql(const ServerProcess &server,
                    const QStringList &arguments,
                    const QString &company,
                    const QString &statement);
+
+// Reads rows of a company's tables the same way: one "a|b|c" text per row. A statement that
+// fails fails the test.
+QStringList selectCompanySql(const ServerProcess &server,
+                             const QStringList &arguments,
+                             const QString &company,
+                             const QString &statement);

@@ -231,41 +231,7 @@ private:
 
 QStringList tst_ServerOrderRules::select(const QString &statement)
 {
-    const qsizetype db = m_arguments.indexOf(QStringLiteral("--db"));
-    QStringList found;
-    if (db >= 0) {
-        QProcess psql;
-        psql.start(QStandardPaths::findExecutable(QStringLiteral("psql")),
-                   {QStringLiteral("-v"),
-                    QStringLiteral("ON_ERROR_STOP=1"),
-                    QStringLiteral("-q"),
-                    QStringLiteral("-A"),
-                    QStringLiteral("-t"),
-                    m_arguments.value(db + 1),
-                    QStringLiteral("-c"),
-                    QStringLiteral("SET search_path TO brx_2500"),
-                    QStringLiteral("-c"),
-                    statement});
-        if (!psql.waitForFinished(30000) || psql.exitCode() != 0)
-            QTest::qFail(psql.readAllStandardError().constData(), __FILE__, __LINE__);
-        return QString::fromUtf8(psql.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    }
-    {
-        QSqlDatabase sqlite
-            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
-        sqlite.setDatabaseName(m_server.dataDir() + u"/2500.db");
-        QSqlQuery query(sqlite);
-        if (!sqlite.open() || !query.exec(statement))
-            QTest::qFail(qPrintable(query.lastError().text()), __FILE__, __LINE__);
-        while (query.next()) {
-            QStringList values;
-            for (int i = 0; i < query.record().count(); ++i)
-                values << query.value(i).toString();
-            found << values.join(u'|');
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
-    return found;
+    return selectCompanySql(m_server, m_arguments, QStringLiteral("2500"), statement);
 }
 
 QByteArray tst_ServerOrderRules::makeOrder(const QString &description)
